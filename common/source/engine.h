@@ -1,0 +1,127 @@
+// Orv::Engine: the flat command facade of the Brightloom engine.
+//
+// Every object is addressed by an unsigned integer id. A function that takes an id looks it up
+// first; a miss is reported through the error report and the function returns 0, 0.0, an empty
+// string or nothing. Facade functions never throw unless the error mode is 2 (stop). Strings
+// handed out are new[] copies that the caller delete[]s.
+//
+// Families:
+//   [engine]   initialisation, frame cycle, timing
+//   [errors]   error mode, callbacks, last error
+//   [folders]  media and write folders, company and app names
+//   [files]    file ids, typed reads and writes, listing
+#pragma once
+
+#include <cstdint>
+
+namespace Orv
+{
+
+class Renderer;
+class cString;
+
+class Engine
+{
+public:
+    //-------------------------------------------------------------------------
+    // [engine]
+    //-------------------------------------------------------------------------
+    static void InitGraphics(void* window, int renderMode, int reserved); // start on a window; mode 3 = no rendering
+    static void InitGraphicsOn(Renderer* renderer);  // start on a given back end (tests and tools); takes ownership
+    static void InitExternal(void* hostContext, int renderMode, uint32_t width, uint32_t height,
+                             void (*hostPresent)(void*), void* hostData); // start on a host-owned GL context
+    static void Sync();                              // Update(0), Render(), Swap()
+    static void Update(float step);                  // advance the world; 0 uses the frame time
+    static void Render();                            // shadow maps, 2D back, 3D, 2D front
+    static void Render2DBack();                      // 2D entries deeper than the global 3D depth
+    static void Render3D();                          // the 3D scene
+    static void Render2DFront();                     // 2D entries at or in front of the global 3D depth, overlays
+    static void RenderShadowMap();                   // shadow maps of the 3D scene
+    static void Swap();                              // input roll-over, present, frame-rate hold, measurement
+    static void SetSyncRate(float fps, int mode);    // target rate (<= 0.5 = no limit); mode 1 spins only
+    static void SetVSync(int on);                    // ask for vertical sync
+    static float GetFrameTime();                     // last frame's duration, at most 0.2 s
+    static float GetScreenFPS();                     // smoothed frames per second
+    static float Timer();                            // seconds since the timer start
+    static float GetRunTime();                       // same as Timer
+    static int GetSeconds();                         // whole seconds since the timer start
+    static int GetMilliseconds();                    // milliseconds since the timer start
+    static void ResetTimer();                        // restart the clock at 0, frame timing unaffected
+    static float GetUpdateTime();                    // profiling: update work of the last frame
+    static float GetPhysicsTime();                   // profiling: physics step
+    static float GetDrawing2DTime();                 // profiling: 2D drawing
+    static float GetDrawing3DTime();                 // profiling: 3D drawing
+    static float GetPresentTime();                   // profiling: present
+    static void SetGlobal3DDepth(int depth);         // depth dividing the back and front 2D passes
+    static int GetGlobal3DDepth();                   // the dividing depth (default 5000)
+    static void StepPhysics(float step);             // step the 2D physics world now; Update then skips it
+    static uint32_t Random();                        // engine generator, 0 to 65535
+    static void SetRandomSeed(uint32_t seed);        // reseed the engine generator
+
+    //-------------------------------------------------------------------------
+    // [errors]
+    //-------------------------------------------------------------------------
+    static void SetErrorMode(int mode);                          // 0 ignore, 1 report, 2 stop
+    static int GetErrorMode();                                   // the current error mode
+    static void SetErrorCallback(void (*callback)(const char*)); // called with each reported error
+    static void SetWarningCallback(void (*callback)(const char*)); // called with each reported warning
+    static int GetErrorOccurred();                               // 1 once after any error, then 0
+    static void GetLastError(cString& out);                      // the last error or warning
+    static char* GetLastError();                                 // same, as a new[] copy
+    static void ReportExternalError(const char* message);        // error report for host code
+    static void Message(const char* text);                       // message box captioned "Message"
+
+    //-------------------------------------------------------------------------
+    // [folders]
+    //-------------------------------------------------------------------------
+    static void SetCompanyName(const char* name);   // folder level of the write folder; before InitGraphics
+    static void SetAppName(const char* name);       // extra write-folder level, current folder "media"
+    static void SetRawWritePath(const char* path);  // write folder as given; empty restores the app name's
+    static char* GetReadPath();                     // the media folder
+    static char* GetWritePath();                    // the write folder
+    static char* GetDocumentsPath();                // the user's documents folder
+    static int SetFolder(const char* path);         // current sub-folder of both roots; 0 if refused
+    static char* GetFolder();                       // the current sub-folder
+    static int MakeFolder(const char* name);        // new folder in the write folder's current folder
+    static void DeleteFolder(const char* name);     // removes an empty folder from the write folder
+    static void DeleteFile(const char* name);       // removes a file from the write folder
+    static int GetFileExists(const char* name);     // 1 if the name resolves for reading
+    static int GetFileCount();                      // listed files of the current folder
+    static int GetFileCount(int mode);              // 0 media, 1 write folder, other all
+    static int GetFolderCount();                    // listed folders of the current folder
+    static int GetFolderCount(int mode);            // 0 media, 1 write folder, other all
+    static char* GetFirstFile();                    // first listed file, "" if none
+    static char* GetFirstFile(int mode);            // first listed file of a kind
+    static char* GetNextFile();                     // next listed file, "" at the end
+    static char* GetFirstFolder();                  // first listed folder, "" if none
+    static char* GetFirstFolder(int mode);          // first listed folder of a kind
+    static char* GetNextFolder();                   // next listed folder, "" at the end
+
+    //-------------------------------------------------------------------------
+    // [files]
+    //-------------------------------------------------------------------------
+    static uint32_t OpenToRead(const char* name);                  // new file id, 0 on failure
+    static void OpenToRead(uint32_t id, const char* name);         // open under a chosen id
+    static uint32_t OpenToWrite(const char* name, int append);     // new file id, 0 on failure
+    static void OpenToWrite(uint32_t id, const char* name, int append); // open under a chosen id
+    static void CloseFile(uint32_t id);                            // close and free the id
+    static int FileEOF(uint32_t id);                               // 1 at end of file or without a stream
+    static int FileIsOpen(uint32_t id);                            // 1 while open
+    static int GetFilePos(uint32_t id);                            // byte position
+    static void SetFilePos(uint32_t id, int pos);                  // seek from the start
+    static int GetFileSize(uint32_t id);                           // size in bytes, position kept
+    static int ReadByte(uint32_t id);                              // 0 to 255
+    static int ReadInteger(uint32_t id);                           // 4 bytes little-endian
+    static float ReadFloat(uint32_t id);                           // 4-byte IEEE single
+    static char* ReadLine(uint32_t id);                            // up to CR LF
+    static char* ReadString(uint32_t id);                          // 4-byte count then bytes
+    static char* ReadString2(uint32_t id);                         // zero-terminated
+    static void WriteByte(uint32_t id, int value);                 // one byte
+    static void WriteInteger(uint32_t id, int value);              // 4 bytes little-endian
+    static void WriteFloat(uint32_t id, float value);              // 4-byte IEEE single
+    static void WriteLine(uint32_t id, const char* text);          // bytes then CR LF
+    static void WriteString(uint32_t id, const char* text);        // 4-byte count then bytes
+    static void WriteString2(uint32_t id, const char* text);       // bytes then a zero byte
+};
+
+} // namespace Orv

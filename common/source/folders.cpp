@@ -1,0 +1,6 @@
+#include "folders.h"
+
+namespace Orv
+{
+void BuildWriteFolder() {}
+} // namespace Orv

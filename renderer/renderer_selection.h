@@ -1,0 +1,22 @@
+// Choosing and starting the rendering back end: the one place that knows which back ends exist.
+#pragma once
+
+#include "renderer.h"
+
+namespace Orv
+{
+
+using RendererFactory = Renderer* (*)();
+
+// The OpenGL 2 back end registers itself here when its library is linked into the program.
+void RegisterOpenGL2Factory(RendererFactory factory);
+
+// Creates and initialises a back end for the render mode (0 best, 1 Vulkan, 2 OpenGL 2).
+// Reports its own failures; null when none could start.
+Renderer* SelectRenderer(int renderMode);
+
+// Binds a started back end to a window (or none) of the given size and runs its Setup.
+// Reports its own failures and deletes the renderer on failure; returns it on success.
+Renderer* SetupRendererWindow(Renderer* renderer, void* window, uint32_t width, uint32_t height);
+
+} // namespace Orv
