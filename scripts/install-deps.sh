@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Brightloom needs to build, test and run. Idempotent: installs only
+# what is missing. Needs root for apt-get; otherwise it prints the exact command to run.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkg-config
+  libsdl2-dev libgl-dev libgl1-mesa-dri
+  libpng-dev libjpeg-dev libgif-dev zlib1g-dev
+  libbox2d-dev libogg-dev libvorbis-dev libfreetype-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+command="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing Debian packages: ${missing[*]}" >&2
+  echo "Run as root:" >&2
+  echo "  sudo sh -c '$command'" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+sh -c "$command"
