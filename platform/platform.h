@@ -8,6 +8,9 @@
 //   [clock]        high-resolution counter, sleep, processor count
 //   [diagnostics]  debugger output stream, message boxes
 //   [files]        executable path, special folders, folder and file operations
+//   [window]       the main window: create, size, move, title, fullscreen, displays
+//   [events]       the message pump that turns window events into the engine's input events
+//   [gl context]   an OpenGL context on the main window, entry points by name
 #pragma once
 
 #include <cstdint>
@@ -73,5 +76,25 @@ struct FolderEntry
 };
 // Lists a folder's entries without "." and "..". False if the folder cannot be opened.
 bool ListFolder(const char* path, std::vector<FolderEntry>& entries);
+
+//-----------------------------------------------------------------------------
+// [window]
+//
+// One main window. Its handle is opaque to the core; the GL context section takes it as given.
+// Sizes are client-area pixels. The window is created able to carry an OpenGL context.
+//-----------------------------------------------------------------------------
+
+// Creates the main window with its client area at (x, y) on the virtual screen. Null on failure.
+void* CreateMainWindow(int x, int y, int width, int height, bool fullscreen);
+void* GetMainWindow(); // null before CreateMainWindow
+void GetPrimaryDisplaySize(int& width, int& height);
+
+//-----------------------------------------------------------------------------
+// [events]
+//-----------------------------------------------------------------------------
+
+//-----------------------------------------------------------------------------
+// [gl context]
+//-----------------------------------------------------------------------------
 
 } // namespace Orv::Platform

@@ -32,6 +32,9 @@ int64_t GetClockMicroseconds();
 void AdvanceClock(int64_t microseconds);
 uint64_t GetSleptMilliseconds(); // total asked for with SleepMs since Reset
 
+// The pretend primary display (default 1920 x 1080).
+void SetPrimaryDisplaySize(int width, int height);
+
 const std::vector<RecordedMessageBox>& GetMessageBoxes();
 const std::string& GetDebugOutput(); // everything written to the debugger output
 void ClearDebugOutput();
