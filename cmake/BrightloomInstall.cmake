@@ -15,7 +15,7 @@ install(EXPORT BrightloomTargets NAMESPACE Brightloom:: DESTINATION ${CMAKE_INST
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/BrightloomConfigVersion.cmake
                                  COMPATIBILITY SameMajorVersion)
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/BrightloomConfig.cmake
-     "include(CMakeFindDependencyMacro)\nfind_dependency(Threads)\ninclude(\${CMAKE_CURRENT_LIST_DIR}/BrightloomTargets.cmake)\n")
+     "include(CMakeFindDependencyMacro)\nfind_dependency(Threads)\nfind_dependency(PNG)\nfind_dependency(JPEG)\nfind_dependency(GIF)\nfind_dependency(ZLIB)\ninclude(\${CMAKE_CURRENT_LIST_DIR}/BrightloomTargets.cmake)\n")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/BrightloomConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/BrightloomConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Brightloom)

@@ -1,4 +1,5 @@
-// Gemrow: for now it only starts the engine and runs a few frames.
+// Gemrow: for now it only starts the engine and runs frames until Escape is held or the window
+// is closed.
 #include "common/source/app.h"
 #include "common/source/engine.h"
 
@@ -8,7 +9,7 @@ using Orv::Engine;
 
 namespace
 {
-int g_iFrames = 0;
+constexpr uint32_t kKeyEscape = 27;
 }
 
 void App::Begin() { Engine::SetSyncRate(60, 0); }
@@ -16,7 +17,7 @@ void App::Begin() { Engine::SetSyncRate(60, 0); }
 int App::Loop()
 {
     Engine::Sync();
-    return ++g_iFrames >= 30 ? 1 : 0;
+    return Engine::GetRawKeyState(kKeyEscape) ? 1 : 0;
 }
 
 void App::End() { exit(0); }

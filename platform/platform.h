@@ -81,20 +81,118 @@ bool ListFolder(const char* path, std::vector<FolderEntry>& entries);
 // [window]
 //
 // One main window. Its handle is opaque to the core; the GL context section takes it as given.
-// Sizes are client-area pixels. The window is created able to carry an OpenGL context.
+// Positions are screen pixels of the outer rectangle (frame included); sizes are client-area
+// pixels unless a name says otherwise. The window is created able to carry an OpenGL context.
+// "Fullscreen" is a borderless window covering the primary display.
 //-----------------------------------------------------------------------------
 
-// Creates the main window with its client area at (x, y) on the virtual screen. Null on failure.
-void* CreateMainWindow(int x, int y, int width, int height, bool fullscreen);
+struct ScreenRect
+{
+    int x, y, width, height;
+};
+
+// Creates and shows the main window, captioned "Orv", with its outer top-left corner at (x, y).
+// The size is the client area, or the outer rectangle when outerSize is set. Null on failure.
+void* CreateMainWindow(int x, int y, int width, int height, bool fullscreen, bool outerSize = false);
 void* GetMainWindow(); // null before CreateMainWindow
-void GetPrimaryDisplaySize(int& width, int& height);
+void GetPrimaryDisplaySize(int& width, int& height); // the desktop
+ScreenRect GetVirtualScreenRect();                    // the union of all displays
+
+// The calls below do nothing (or answer zeros) while there is no main window.
+ScreenRect GetMainWindowRect();                            // outer rectangle
+void GetMainWindowClientSize(int& width, int& height);     // client area in window pixels
+void SetMainWindowRect(int x, int y, int width, int height); // outer top-left, client size
+void SetMainWindowPosition(int x, int y);                  // outer top-left, size kept
+void SetMainWindowTitle(const char* text);                 // UTF-8
+void SetMainWindowResizable(bool resizable);               // also the maximise control
+void SetMainWindowFullscreen(bool fullscreen);
+bool IsMainWindowFullscreen();
+void SetMainWindowTopMost(bool topMost);
+void SetMouseCapture(bool capture); // keep mouse events while a button is held outside
 
 //-----------------------------------------------------------------------------
 // [events]
+//
+// The platform reports raw window events; the core turns them into input state, display updates
+// and frames. Keys arrive as Windows virtual-key codes (letters 65-90, digits 48-57, keypad
+// 96-105, Escape 27, ...); shift, control and alt arrive as 16, 17 and 18 for either side, with
+// the sided state in the modifier mask. Positions are client-area pixels.
 //-----------------------------------------------------------------------------
+
+enum class EventType : uint8_t
+{
+    Quit,             // the quit request posted by PostQuit, or one from the system
+    Close,            // the user asked to close the window
+    Resized,          // the client size or the maximised state changed
+    Activated,        // the window got the keyboard focus
+    Deactivated,      // the window lost it
+    MoveSizeFinished, // the user finished moving or resizing the window
+    KeyDown,          // also sent for auto-repeat
+    KeyUp,
+    Text,             // typed text, UTF-8
+    MouseMove,
+    MouseButton,
+    MouseWheel,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+};
+
+enum class MouseButtonId : uint8_t
+{
+    Left,
+    Right,
+    Middle,
+    Extra1,
+    Extra2,
+};
+
+// Bits of the sided modifier mask.
+constexpr uint32_t kModLeftShift = 1;
+constexpr uint32_t kModRightShift = 2;
+constexpr uint32_t kModLeftControl = 4;
+constexpr uint32_t kModRightControl = 8;
+constexpr uint32_t kModLeftAlt = 16;
+constexpr uint32_t kModRightAlt = 32;
+
+struct Event
+{
+    EventType type = EventType::Quit;
+    uint32_t key = 0;       // KeyDown, KeyUp: virtual-key code, 0 for a key without one
+    uint32_t modifiers = 0; // KeyDown, KeyUp: sided modifiers held once the event took effect
+    int x = 0, y = 0;       // mouse and touch positions
+    MouseButtonId button = MouseButtonId::Left;
+    bool down = false;      // MouseButton
+    int wheelDelta = 0;     // MouseWheel: 120 per notch, positive away from the user
+    uint32_t touchId = 0;   // touch events
+    bool maximised = false; // Resized
+    char text[32] = {};     // Text: zero-terminated UTF-8
+};
+
+// Takes the next waiting event without waiting. False when none is waiting.
+bool PollEvent(Event& event);
+void PostQuit();              // queue a Quit event
+uint32_t GetModifierKeys();   // sided modifier mask held right now
 
 //-----------------------------------------------------------------------------
 // [gl context]
+//
+// An OpenGL context on the main window. The window is made asking for a format with 8 bits per
+// colour channel and alpha, a 24-bit depth buffer, double buffering and 4 samples; when the
+// system has no such format the plain one is taken. The headless platform has no context: its
+// calls fail or answer null and zeros.
 //-----------------------------------------------------------------------------
+
+// Creates a context on the window and makes it current. `multisampled` tells whether the window
+// got the sampled format. Null on failure.
+void* CreateGLContext(void* window, bool& multisampled);
+void DeleteGLContext(void* context); // releases it from the thread first when it is current
+bool MakeGLContextCurrent(void* window, void* context); // a null context releases the current one
+void SwapGLBuffers(void* window);
+bool SetGLSwapInterval(int interval); // false when the driver cannot change it
+// An entry point of the current driver by name; null when the driver has none. Usable once a
+// context exists or a host made its own current.
+void* GetGLProcAddress(const char* name);
+void GetGLDrawableSize(void* window, int& width, int& height); // pixels; may exceed the client size
 
 } // namespace Orv::Platform

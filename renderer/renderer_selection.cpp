@@ -91,4 +91,22 @@ Renderer* SetupRendererWindow(Renderer* renderer, void* window, uint32_t width, 
     return renderer;
 }
 
+Renderer* StartExternalOpenGL2(uint32_t width, uint32_t height)
+{
+    Renderer* renderer = StartOpenGL2();
+    if (!renderer)
+    {
+        ReportError("Failed to initialise renderer");
+        return nullptr;
+    }
+    // Without a window the back end creates no context; it draws on the one the host made current.
+    if (renderer->SetupWindow(nullptr, nullptr, width, height) != 0 || renderer->Setup() != 0)
+    {
+        delete renderer;
+        ReportError("Failed to setup renderer");
+        return nullptr;
+    }
+    return renderer;
+}
+
 } // namespace Orv

@@ -19,4 +19,8 @@ Renderer* SelectRenderer(int renderMode);
 // Reports its own failures and deletes the renderer on failure; returns it on success.
 Renderer* SetupRendererWindow(Renderer* renderer, void* window, uint32_t width, uint32_t height);
 
+// Starts the OpenGL 2 back end on the drawing context a host program made current, with the
+// host's drawable size. Reports its own failures; null when it could not start.
+Renderer* StartExternalOpenGL2(uint32_t width, uint32_t height);
+
 } // namespace Orv

@@ -10,6 +10,10 @@
 //   [errors]   error mode, callbacks, last error
 //   [folders]  media and write folders, company and app names
 //   [files]    file ids, typed reads and writes, listing
+//   [display]  virtual resolution, display aspect, device size, scissor, clear and border colours
+//   [input]    pointer, raw keys and raw mouse
+//   [window]   the main window's size, position, title and resizing
+//   [images]   loading, sub-images, filters and wrap, defaults, pre-caching
 #pragma once
 
 #include <cstdint>
@@ -122,6 +126,92 @@ public:
     static void WriteLine(uint32_t id, const char* text);          // bytes then CR LF
     static void WriteString(uint32_t id, const char* text);        // 4-byte count then bytes
     static void WriteString2(uint32_t id, const char* text);       // bytes then a zero byte
+
+    //-------------------------------------------------------------------------
+    // [display]
+    //-------------------------------------------------------------------------
+    static void SetVirtualResolution(int width, int height);   // the game's coordinate space; below 1 becomes 1
+    static void SetDisplayAspect(float aspect);                // 0 virtual's, below 0 the device's (followed)
+    static float GetDisplayAspect();                           // width / height the virtual area is shown at
+    static void UpdateDeviceSize(uint32_t width, uint32_t height); // the drawable changed; 0 reads the window
+    static void SetScissor(float x1, float y1, float x2, float y2); // clip later draws (virtual); all 0 removes
+    static void SetClearColor(int red, int green, int blue);   // content colour, 0-255; the border follows if equal
+    static void SetBorderColor(int red, int green, int blue);  // colour of the letterbox or pillarbox bands
+    static float GetScreenBoundsLeft();                        // virtual x of the device's left edge
+    static float GetScreenBoundsRight();                       // virtual x of the device's right edge
+    static float GetScreenBoundsTop();                         // virtual y of the device's top edge
+    static float GetScreenBoundsBottom();                      // virtual y of the device's bottom edge
+    static int GetVirtualWidth();                              // the virtual resolution's width
+    static int GetVirtualHeight();                             // the virtual resolution's height
+    static int GetDeviceWidth();                               // drawable width in pixels
+    static int GetDeviceHeight();                              // drawable height in pixels
+
+    //-------------------------------------------------------------------------
+    // [input]
+    //-------------------------------------------------------------------------
+    static int GetPointerPressed();          // 1 in the frame the pointer went down
+    static int GetPointerReleased();         // 1 in the frame the pointer went up
+    static int GetPointerState();            // 1 while the pointer is down
+    static float GetPointerX();              // pointer position, virtual coordinates
+    static float GetPointerY();              // pointer position, virtual coordinates
+    static int GetRawKeyState(uint32_t key);    // 1 while the key is down; 0 above 511
+    static int GetRawKeyPressed(uint32_t key);  // 1 in the frame the key went down
+    static int GetRawKeyReleased(uint32_t key); // 1 in the frame the key went up
+    static int GetRawLastKey();              // last key code that went down
+    static float GetRawMouseX();             // mouse position, virtual coordinates; 0 without a mouse
+    static float GetRawMouseY();             // mouse position, virtual coordinates; 0 without a mouse
+    static float GetRawMouseWheel();         // accumulated wheel, 3 per notch
+    static float GetRawMouseWheelDelta();    // wheel movement since the last frame
+    static int GetRawMouseLeftPressed();     // left button went down this frame
+    static int GetRawMouseLeftReleased();    // left button went up this frame
+    static int GetRawMouseLeftState();       // left button is down
+    static int GetRawMouseRightPressed();    // right button went down this frame
+    static int GetRawMouseRightReleased();   // right button went up this frame
+    static int GetRawMouseRightState();      // right button is down
+    static int GetRawMouseMiddlePressed();   // middle button went down this frame
+    static int GetRawMouseMiddleReleased();  // middle button went up this frame
+    static int GetRawMouseMiddleState();     // middle button is down
+    static int GetRawMouseFourthPressed();   // fourth button went down this frame
+    static int GetRawMouseFourthReleased();  // fourth button went up this frame
+    static int GetRawMouseFourthState();     // fourth button is down
+    static int GetRawMouseFifthPressed();    // fifth button went down this frame
+    static int GetRawMouseFifthReleased();   // fifth button went up this frame
+    static int GetRawMouseFifthState();      // fifth button is down
+
+    //-------------------------------------------------------------------------
+    // [window]
+    //-------------------------------------------------------------------------
+    static void SetWindowSize(int width, int height, int fullscreen); // client size fitted to the desktop; 0 = default
+    static void SetWindowPosition(int x, int y);     // outer top-left corner; not while fullscreen
+    static void SetWindowTitle(const char* text);    // the caption, UTF-8
+    static void SetWindowAllowResize(int allow);     // 0 stops the user resizing the window
+    static int IsCapturingImage();                   // 1 while a camera capture screen shows; never here
+
+    //-------------------------------------------------------------------------
+    // [images]
+    //-------------------------------------------------------------------------
+    static uint32_t LoadImage(const char* file);                       // new image id; a bad file gives the missing picture
+    static uint32_t LoadImage(const char* file, int blackIsAlpha);     // same; 1 makes pure black transparent
+    static void LoadImage(uint32_t id, const char* file);              // load under a chosen id
+    static void LoadImage(uint32_t id, const char* file, int blackIsAlpha); // same, with black as alpha
+    static uint32_t LoadImageResized(const char* file, float scaleX, float scaleY, int blackIsAlpha); // new id, resampled
+    static void LoadImageResized(uint32_t id, const char* file, float scaleX, float scaleY, int blackIsAlpha); // chosen id
+    static uint32_t LoadSubImage(uint32_t parentId, const char* name); // new id for a named rectangle of the parent
+    static void LoadSubImage(uint32_t id, uint32_t parentId, const char* name); // same under a chosen id
+    static void PreCacheImage(const char* file, float scaleX, float scaleY); // write a resized copy in the background
+    static void DeleteImage(uint32_t id);                              // delete with its sub-images; unknown ids ignored
+    static int GetImageExists(uint32_t id);                            // 1 if the id holds an image
+    static float GetImageWidth(uint32_t id);                           // picture width in pixels
+    static float GetImageHeight(uint32_t id);                          // picture height in pixels
+    static void SetImageMagFilter(uint32_t id, uint32_t mode);         // 0 nearest, 1 linear
+    static void SetImageMinFilter(uint32_t id, uint32_t mode);         // 0 nearest, 1 linear (magnification follows)
+    static void SetImageWrapU(uint32_t id, uint32_t mode);             // 0 clamp, 1 repeat
+    static void SetImageWrapV(uint32_t id, uint32_t mode);             // 0 clamp, 1 repeat
+    static void SetDefaultMagFilter(uint32_t mode);                    // for images loaded afterwards; 2 or more means 1
+    static void SetDefaultMinFilter(uint32_t mode);                    // for images loaded afterwards; 2 or more means 1
+    static void SetDefaultWrapU(uint32_t mode);                        // for images loaded afterwards; 2 or more means 1
+    static void SetDefaultWrapV(uint32_t mode);                        // for images loaded afterwards; 2 or more means 1
+    static void SetGenerateMipmaps(int generate);                      // mipmaps for images loaded afterwards when > 0
 };
 
 } // namespace Orv

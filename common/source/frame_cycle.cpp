@@ -8,13 +8,20 @@
 #include "frame_cycle.h"
 
 #include "apperrors.h"
+#include "default_shaders.h"
+#include "display.h"
 #include "engine.h"
 #include "engine_clock.h"
 #include "folders.h"
+#include "image.h"
+#include "input_state.h"
+#include "main_window.h"
 #include "platform/platform.h"
 #include "random.h"
 #include "renderer/renderer.h"
 #include "renderer/renderer_selection.h"
+#include "renderer/shader_constants.h"
+#include "shell.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -56,15 +63,20 @@ private:
 
 // Steps that the later families fill in. Each sits where the frame needs it, so a family that
 // lands only adds its call here.
-void SetDefaultVirtualResolution() {}
-void InitShaderConstants() {}
+void SetDefaultVirtualResolution() { ApplyDefaultVirtualResolution(); }
+void InitShaderConstants()
+{
+    Renderer* renderer = GetRenderer();
+    InitEngineShaderConstants(renderer && renderer->GetCapabilities().deviceYPointsDown);
+}
 void CreatePhysicsWorld() {}
-void RefreshDisplayMapping() {}
-void ClearKeyTables() {}
-void LoadDefaultFonts() {}
+void RefreshDisplayMapping() { StartDisplayMapping(); }
+void ClearKeyTables() { Input::ClearKeyTables(); }
+// The built-in 2D shaders are made with the default fonts, which draw with them.
+void LoadDefaultFonts() { CreateDefaultShaders(GetRenderer()); }
 void StartSoundSystem() {}
-void UpdateShaderTimeConstants(double) {}
-void UpdateAnimatedImages() {}
+void UpdateShaderTimeConstants(double seconds) { SetShaderTimeConstants(seconds); }
+void UpdateAnimatedImages() { StepAnimatedImages(GetEngineClock().seconds); }
 void UpdateSprites(float) {}
 void UpdateParticleEmitters(float) {}
 void UpdateTexts(float) {}
@@ -72,10 +84,10 @@ void DrawSpritesBehind(int) {}
 void DrawSpritesInFront(int) {}
 void DrawPhysicsDebug() {}
 void DrawPrintBuffer() {}
-void RollInputOver() {}
+void RollInputOver() { Input::RollOver(); }
 void UpdateMusic() {}
-void ReleaseModifierKeys() {}
-void ClearForNextFrame(Renderer* renderer) { renderer->ClearRenderTarget(0, 0, 0, 0); }
+void ReleaseModifierKeys() { Input::ReleaseModifierKeys(); }
+void ClearForNextFrame(Renderer* renderer) { ClearScreenForFrame(renderer); }
 
 void PlatformStartUp()
 {
@@ -146,12 +158,20 @@ void Engine::InitGraphics(void* window, int renderMode, int)
     state.externalPresent = false;
     Renderer* renderer = SelectRenderer(renderMode);
     if (!renderer) return;
-    // The window's client size: until the shell provides one the back end keeps its own.
-    state.renderer = SetupRendererWindow(renderer, window, 0, 0);
+    int width = 0, height = 0;
+    if (window) Platform::GetMainWindowClientSize(width, height);
+    state.renderer = SetupRendererWindow(renderer, window, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
     if (state.renderer) CreateDefaults();
 }
 
-void Engine::InitGraphicsOn(Renderer* renderer) { StartOnRenderer(nullptr, renderer, 0, 0); }
+void Engine::InitGraphicsOn(Renderer* renderer)
+{
+    // The main window, when the program made one, is the window the back end draws in.
+    void* window = Platform::GetMainWindow();
+    int width = 0, height = 0;
+    if (window) Platform::GetMainWindowClientSize(width, height);
+    StartOnRenderer(window, renderer, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+}
 
 void Engine::InitExternal(void*, int renderMode, uint32_t width, uint32_t height, void (*hostPresent)(void*),
                           void* hostData)
@@ -171,13 +191,7 @@ void Engine::InitExternal(void*, int renderMode, uint32_t width, uint32_t height
     state.hostPresent = hostPresent;
     state.hostData = hostData;
     state.window = nullptr;
-    Renderer* renderer = SelectRenderer(2);
-    if (!renderer)
-    {
-        ReportError("Failed to initialise renderer");
-        return;
-    }
-    state.renderer = SetupRendererWindow(renderer, nullptr, width, height);
+    state.renderer = StartExternalOpenGL2(width, height);
     if (state.renderer) CreateDefaults();
 }
 
@@ -260,6 +274,19 @@ void Engine::Render2DFront()
     state.drawing2DTime += timer.Elapsed();
 }
 
+void PresentFrame(Renderer* renderer)
+{
+    FrameCycleState& state = GetFrameCycle();
+    if (state.externalPresent)
+    {
+        if (state.hostPresent) state.hostPresent(state.hostData);
+    }
+    else if (renderer)
+    {
+        renderer->Present();
+    }
+}
+
 void Engine::Swap()
 {
     FrameCycleState& state = GetFrameCycle();
@@ -277,14 +304,7 @@ void Engine::Swap()
     PhaseTimer presentTimer;
     if (state.renderer)
     {
-        if (state.externalPresent)
-        {
-            if (state.hostPresent) state.hostPresent(state.hostData);
-        }
-        else
-        {
-            state.renderer->Present();
-        }
+        PresentFrame(state.renderer);
         ReleaseModifierKeys();
         ClearForNextFrame(state.renderer);
         state.screenCleared = true;
@@ -388,13 +408,20 @@ namespace Orv
 {
 void ResetEngineState()
 {
+    ResetImageState();
     FrameCycleState& state = GetFrameCycle();
+    ReleaseDefaultShaders(state.renderer);
+    ResetDisplayState(state.renderer);
     delete state.renderer;
     state = FrameCycleState{};
     GetEngineClock() = cClock{};
+    ResetFolderState();
     SetErrorModeInternal(2);
     Engine::SetErrorCallback(nullptr);
     Engine::SetWarningCallback(nullptr);
     Engine::GetErrorOccurred();
+    Input::Reset();
+    ResetMainWindowState();
+    ResetShellState();
 }
 } // namespace Orv

@@ -41,6 +41,10 @@ struct FrameCycleState
 FrameCycleState& GetFrameCycle();
 inline Renderer* GetRenderer() { return GetFrameCycle().renderer; }
 
+// Shows the finished back buffer: through the host's callback when the engine was started on a
+// host's context, else with the renderer's Present.
+void PresentFrame(Renderer* renderer);
+
 } // namespace Orv
 
 namespace Orv

@@ -3,9 +3,13 @@
 // The headless platform implements platform.h without a machine: its counter is virtual (every
 // read advances it by one microsecond, a sleep by the time slept, so frame pacing is exact and
 // spin loops end), message boxes are recorded instead of shown, the debugger output is recorded,
-// and the special folders live under a root folder the test chooses.
+// the special folders live under a root folder the test chooses, the window is a record of its
+// geometry and styles, and window events are injected by the test.
 #pragma once
 
+#include "platform/platform.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +23,7 @@ struct RecordedMessageBox
     std::string text;
 };
 
-// Forgets recorded boxes and output, and puts the clock back to 0.
+// Forgets recorded boxes and output, the window and waiting events, and puts the clock back to 0.
 void Reset();
 
 // Root of the pretend machine: the executable is <root>/bin/<exeName>, the local application-data
@@ -32,8 +36,40 @@ int64_t GetClockMicroseconds();
 void AdvanceClock(int64_t microseconds);
 uint64_t GetSleptMilliseconds(); // total asked for with SleepMs since Reset
 
-// The pretend primary display (default 1920 x 1080).
+// The pretend primary display (default 1920 x 1080) and the union of all displays (default: the
+// primary display alone, at the origin).
 void SetPrimaryDisplaySize(int width, int height);
+void SetVirtualScreen(int x, int y, int width, int height);
+
+// The decoration around a framed window's client area (default none).
+struct WindowFrame
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+void SetWindowFrame(const WindowFrame& frame);
+void SetWindowCreationFails(bool fails);
+
+// The main window as the platform last left it. (x, y) is the outer top-left corner.
+struct WindowRecord
+{
+    bool exists = false;
+    int x = 0, y = 0;
+    int clientWidth = 0, clientHeight = 0;
+    bool fullscreen = false;
+    bool resizable = true;
+    bool topMost = false;
+    bool mouseCaptured = false;
+    std::string title;
+};
+const WindowRecord& GetWindowRecord();
+void ResetWindow();
+
+// Injected events, taken in order by Platform::PollEvent. A key event also sets the modifier
+// state that Platform::GetModifierKeys answers.
+void PushEvent(const Platform::Event& event);
+size_t GetWaitingEventCount();
+void SetModifierKeys(uint32_t modifiers);
+void ResetEvents();
 
 const std::vector<RecordedMessageBox>& GetMessageBoxes();
 const std::string& GetDebugOutput(); // everything written to the debugger output

@@ -34,6 +34,8 @@ void Reset()
     g_MessageBoxes.clear();
     g_sDebugOutput.clear();
     g_bAppDataAvailable = true;
+    ResetWindow();
+    ResetEvents();
 }
 
 void SetRootFolder(const std::string& root, const std::string& exeName)

@@ -1,49 +1,13 @@
-// The program entry point on Linux: names the company, starts the engine, runs the App.
+// The program entry point on Linux: hands the App to the engine's shell, which creates the
+// window, starts the engine and runs the message loop. Command-line arguments are ignored.
 #include "common/source/app.h"
-#include "common/source/engine.h"
-#include "platform/platform.h"
-
-#include <string>
-
-using Orv::Engine;
-
-namespace
-{
-void ShowUncaughtException()
-{
-    char* last = Engine::GetLastError();
-    std::string text = std::string("Uncaught exception: \n\n") + last;
-    delete[] last;
-    Orv::Platform::ShowMessageBox("Error", text.c_str(), Orv::Platform::MessageBoxKind::Error);
-}
-} // namespace
+#include "common/source/shell.h"
 
 int main()
 {
-    bool quit = false;
-    Engine::SetCompanyName("My Company");
-    try
-    {
-        Engine::InitGraphics(nullptr, 0, 0);
-        App::Begin();
-    }
-    catch (...)
-    {
-        ShowUncaughtException();
-        quit = true;
-    }
-    while (!quit)
-    {
-        try
-        {
-            if (App::Loop() == 1) quit = true;
-        }
-        catch (...)
-        {
-            ShowUncaughtException();
-            quit = true;
-        }
-    }
-    App::End();
-    return 0;
+    Orv::AppEntryPoints app;
+    app.begin = &App::Begin;
+    app.loop = &App::Loop;
+    app.end = &App::End;
+    return Orv::RunApplication(app);
 }

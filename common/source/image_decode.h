@@ -1,0 +1,73 @@
+// Decoding and encoding of picture files, for the image family and the image cache thread.
+//
+// Every decoder hands back 8-bit RGBA. The library-level decoders take bytes in memory and
+// report only the library's own words ("JPEG Error: %d", "Color type %d not supported"); the
+// file-level functions find and read the file and report the rest ("Could not find image: %s",
+// "Failed to load image: %s", "Failed to load gif image", "Failed to parse gif image"). All of
+// them may run on the image cache thread: they touch no engine object.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Orv
+{
+
+// No decoder builds a picture larger than this, whatever the file claims: a few bytes of header
+// must not be able to ask for gigabytes.
+constexpr uint32_t kMaxDecodeSide = 32768;
+constexpr uint64_t kMaxDecodePixels = uint64_t{1} << 27; // 512 MiB of RGBA
+
+// GIF frames are kept as compressed copies of the whole canvas, so the cost grows with the
+// canvas size times the frame count; both are bounded.
+struct GifLimits
+{
+    uint64_t canvasPixels = uint64_t{1} << 26;    // 256 MiB of RGBA
+    uint64_t framePixels = uint64_t{1} << 29;     // frames times canvas pixels
+    uint64_t compressedBytes = uint64_t{1} << 28; // all frames together
+};
+
+struct DecodedImage
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> pixels; // width * height * 4
+};
+
+struct GifFrame
+{
+    std::vector<uint8_t> compressed; // the whole canvas after this frame, zlib level 1
+    float delay = 0.1f;              // seconds
+};
+
+struct DecodedGif
+{
+    DecodedImage first; // the canvas after the first frame
+    std::vector<GifFrame> frames;
+};
+
+bool DecodePNG(const uint8_t* data, size_t size, DecodedImage& out);
+bool DecodeJPEG(const uint8_t* data, size_t size, DecodedImage& out);
+
+// Reads up to length bytes into buffer and returns how many it read.
+using GifReadFn = int (*)(void* user, uint8_t* buffer, int length);
+// Reports "Failed to load gif image" or "Failed to parse gif image" itself.
+bool DecodeGIF(GifReadFn read, void* user, DecodedGif& out, const GifLimits& limits = GifLimits{});
+
+// The PNG/JPEG path for a file name: the extension ".png" (any case) picks PNG, anything else
+// JPEG. Reports its own failures.
+bool LoadPictureFile(const char* name, DecodedImage& out);
+// The GIF path for a file name; reports its own failures.
+bool LoadGifFile(const char* name, DecodedGif& out);
+
+// Encoders for saved and pre-cached pictures.
+bool EncodePNG(const uint8_t* rgba, uint32_t width, uint32_t height, std::vector<uint8_t>& out);
+bool EncodeJPEG(const uint8_t* rgba, uint32_t width, uint32_t height, int quality, std::vector<uint8_t>& out);
+
+// zlib at level 1 (fast: frames and queued saves are compressed on the main thread).
+void CompressPixels(const uint8_t* data, size_t size, std::vector<uint8_t>& out);
+// False when the data does not inflate to exactly size bytes.
+bool DecompressPixels(const uint8_t* data, size_t compressedSize, uint8_t* out, size_t size);
+
+} // namespace Orv

@@ -1,0 +1,14 @@
+// The Linux platform's own side of the GL context: the window format must be chosen before the
+// window exists, so the main window is created through here.
+#pragma once
+
+#include <SDL.h>
+
+namespace Orv::Platform
+{
+
+// SDL_CreateWindow with the engine's OpenGL format: 4 samples asked for, the plain format when
+// the system has no sampled one.
+SDL_Window* CreateGLWindow(const char* title, int x, int y, int width, int height, Uint32 flags);
+
+} // namespace Orv::Platform

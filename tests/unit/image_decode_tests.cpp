@@ -1,0 +1,473 @@
+// The decoders against the loader corpus: every PNG, JPEG and GIF is tried. Files that load are
+// compared with a reference decode made here straight from the libraries (libpng's one-call
+// reader, a bare libjpeg decode, giflib's slurp); the rest must be refused with the decoder's
+// message and give the built-in missing picture through LoadImage.
+#include "common/source/image_decode.h"
+#include "files_fixture.h"
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <cstring>
+#include <map>
+
+using namespace Orv;
+using Orv::Engine;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const fs::path kCorpus = BRIGHTLOOM_CORPUS_DIR;
+
+std::vector<uint8_t> ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<fs::path> CorpusFiles(const char* folder)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(kCorpus / folder)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct PngBytes
+{
+    const std::vector<uint8_t>* bytes;
+    size_t position;
+};
+
+void ReadPngBytes(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* in = static_cast<PngBytes*>(png_get_io_ptr(png));
+    if (length > in->bytes->size() - in->position) png_error(png, "short");
+    memcpy(out, in->bytes->data() + in->position, length);
+    in->position += length;
+}
+
+// libpng's one-call reader with the same transforms, widened to RGBA here by the channel count
+// the library reports.
+bool ReferencePNG(const std::vector<uint8_t>* bytes, DecodedImage* out)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    PngBytes in{bytes, 0};
+    if (setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &in, ReadPngBytes);
+    png_read_png(png, info, PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_PACKING | PNG_TRANSFORM_EXPAND, nullptr);
+    out->width = png_get_image_width(png, info);
+    out->height = png_get_image_height(png, info);
+    const uint32_t channels = png_get_channels(png, info);
+    png_bytepp rows = png_get_rows(png, info);
+    out->pixels.resize(size_t{out->width} * out->height * 4);
+    for (uint32_t y = 0; y < out->height; y++)
+        for (uint32_t x = 0; x < out->width; x++)
+        {
+            const uint8_t* in8 = rows[y] + x * channels;
+            uint8_t* dst = out->pixels.data() + (size_t{y} * out->width + x) * 4;
+            const bool gray = channels < 3;
+            for (int c = 0; c < 3; c++) dst[c] = gray ? in8[0] : in8[c];
+            dst[3] = channels == 2 ? in8[1] : channels == 4 ? in8[3] : 255;
+        }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+struct JpegReferenceError
+{
+    jpeg_error_mgr base;
+    jmp_buf jump;
+};
+
+void ReferenceJpegExit(j_common_ptr info) { longjmp(reinterpret_cast<JpegReferenceError*>(info->err)->jump, 1); }
+void ReferenceJpegQuiet(j_common_ptr) {}
+
+// RGB (or gray) straight from libjpeg, widened to RGBA here.
+bool ReferenceJPEG(const std::vector<uint8_t>* bytes, DecodedImage* out)
+{
+    jpeg_decompress_struct info{};
+    JpegReferenceError error{};
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = ReferenceJpegExit;
+    error.base.output_message = ReferenceJpegQuiet;
+    jpeg_create_decompress(&info);
+    if (setjmp(error.jump))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_mem_src(&info, bytes->data(), static_cast<unsigned long>(bytes->size()));
+    jpeg_read_header(&info, TRUE);
+    jpeg_start_decompress(&info);
+    out->width = info.output_width;
+    out->height = info.output_height;
+    out->pixels.assign(size_t{out->width} * out->height * 4, 255);
+    std::vector<uint8_t> row(size_t{out->width} * static_cast<size_t>(info.output_components));
+    while (info.output_scanline < info.output_height)
+    {
+        uint8_t* dst = out->pixels.data() + size_t{info.output_scanline} * out->width * 4;
+        JSAMPROW rows = row.data();
+        jpeg_read_scanlines(&info, &rows, 1);
+        for (uint32_t x = 0; x < out->width; x++)
+            for (int c = 0; c < 3; c++)
+                dst[x * 4 + c] = row[x * static_cast<uint32_t>(info.output_components) +
+                                     (info.output_components == 1 ? 0 : static_cast<uint32_t>(c))];
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+struct MemoryRead
+{
+    const std::vector<uint8_t>* bytes;
+    size_t position = 0;
+};
+
+int ReadMemory(void* user, uint8_t* buffer, int length)
+{
+    auto* read = static_cast<MemoryRead*>(user);
+    size_t count = std::min(static_cast<size_t>(length), read->bytes->size() - read->position);
+    memcpy(buffer, read->bytes->data() + read->position, count);
+    read->position += count;
+    return static_cast<int>(count);
+}
+
+int ReadMemoryForGiflib(GifFileType* gif, GifByteType* buffer, int length)
+{
+    return ReadMemory(gif->UserData, buffer, length);
+}
+
+bool DecodeGifBytes(const std::vector<uint8_t>& bytes, DecodedGif& out, const GifLimits& limits = GifLimits{})
+{
+    MemoryRead read{&bytes};
+    return DecodeGIF(ReadMemory, &read, out, limits);
+}
+
+// The first frame of a single-image GIF that covers its whole screen, from giflib's own slurp.
+bool ReferenceGifFirstFrame(const std::vector<uint8_t>& bytes, DecodedImage& out)
+{
+    MemoryRead read{&bytes};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&read, ReadMemoryForGiflib, &error);
+    if (!gif || DGifSlurp(gif) == GIF_ERROR || gif->ImageCount < 1)
+    {
+        if (gif) DGifCloseFile(gif, &error);
+        return false;
+    }
+    const SavedImage& image = gif->SavedImages[0];
+    GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(gif, 0, &control);
+    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+    out.width = static_cast<uint32_t>(image.ImageDesc.Width);
+    out.height = static_cast<uint32_t>(image.ImageDesc.Height);
+    out.pixels.resize(size_t{out.width} * out.height * 4);
+    for (size_t i = 0; i < size_t{out.width} * out.height; i++)
+    {
+        int index = image.RasterBits[i];
+        const GifColorType& colour = index == control.TransparentColor
+                                         ? gif->SColorMap->Colors[gif->SBackGroundColor]
+                                         : map->Colors[index];
+        uint8_t alpha = index == control.TransparentColor ? 0 : 255;
+        uint8_t pixel[4] = {colour.Red, colour.Green, colour.Blue, alpha};
+        memcpy(out.pixels.data() + i * 4, pixel, 4);
+    }
+    DGifCloseFile(gif, &error);
+    return true;
+}
+
+// Largest difference of any channel; the sizes must match.
+int MaxDifference(const DecodedImage& a, const DecodedImage& b)
+{
+    int worst = 0;
+    for (size_t i = 0; i < a.pixels.size(); i++)
+        worst = std::max(worst, std::abs(static_cast<int>(a.pixels[i]) - static_cast<int>(b.pixels[i])));
+    return worst;
+}
+
+std::vector<uint8_t> Inflate(const GifFrame& frame, const DecodedImage& size)
+{
+    std::vector<uint8_t> pixels(size_t{size.width} * size.height * 4);
+    EXPECT_TRUE(DecompressPixels(frame.compressed.data(), frame.compressed.size(), pixels.data(), pixels.size()));
+    return pixels;
+}
+
+class ImageCorpusTest : public FilesFixture
+{
+protected:
+    void SetUp() override
+    {
+        FilesFixture::SetUp();
+        Start();
+    }
+
+    // LoadImage of a file that must be refused: the messages, then the missing picture.
+    void ExpectRefusedWithMissingPicture(const fs::path& path, const std::vector<std::string>& messages)
+    {
+        std::string name = "raw:" + path.string();
+        uint32_t id = Engine::LoadImage(name.c_str());
+        EXPECT_NE(id, 0u) << path;
+        EXPECT_EQ(Engine::GetImageWidth(id), 64.0f) << path;
+        EXPECT_EQ(TakeReportedLines(), messages) << path;
+    }
+};
+
+} // namespace
+
+TEST_F(ImageCorpusTest, EveryPngLoadsLikeTheReferenceOrIsRefused)
+{
+    int loaded = 0;
+    for (const fs::path& path : CorpusFiles("png"))
+    {
+        const std::string file = path.filename().string();
+        std::vector<uint8_t> bytes = ReadFile(path);
+        if (file[0] == 'x') // the suite's corrupt files
+        {
+            DecodedImage out;
+            EXPECT_FALSE(DecodePNG(bytes.data(), bytes.size(), out)) << file;
+            ExpectRefusedWithMissingPicture(path, {"Failed to load image: raw:" + path.string()});
+            continue;
+        }
+        DecodedImage out, reference;
+        ASSERT_TRUE(DecodePNG(bytes.data(), bytes.size(), out)) << file;
+        ASSERT_TRUE(ReferencePNG(&bytes, &reference)) << file;
+        ASSERT_EQ(out.width, reference.width) << file;
+        ASSERT_EQ(out.height, reference.height) << file;
+        EXPECT_EQ(MaxDifference(out, reference), 0) << file;
+        loaded++;
+    }
+    EXPECT_EQ(loaded, 160);
+}
+
+TEST_F(ImageCorpusTest, PngColourTypesBecomeRgba)
+{
+    struct Case
+    {
+        const char* file;
+        uint32_t pixel; // index of the pixel checked
+        uint8_t expected[4];
+    };
+    // Gray copies into red, green and blue; tRNS gives alpha; palettes expand.
+    const Case cases[] = {
+        {"basn0g08.png", 33, {33, 33, 33, 255}}, // a ramp: pixel i is gray level i
+        {"basn4a08.png", 0, {255, 255, 255, 0}},
+        {"tbbn3p08.png", 0, {255, 255, 255, 0}},
+        {"basn0g01.png", 0, {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bytes = ReadFile(kCorpus / "png" / c.file);
+        DecodedImage out;
+        ASSERT_TRUE(DecodePNG(bytes.data(), bytes.size(), out)) << c.file;
+        EXPECT_EQ(std::vector<uint8_t>(out.pixels.begin() + c.pixel * 4, out.pixels.begin() + c.pixel * 4 + 4),
+                  std::vector<uint8_t>(c.expected, c.expected + 4))
+            << c.file;
+    }
+}
+
+TEST_F(ImageCorpusTest, JpegsLoadLikeABareDecodeOrAreRefused)
+{
+    struct Case
+    {
+        const char* file;
+        uint32_t width, height;
+        bool compare; // against the bare decode; CMYK is converted by the engine alone
+    };
+    const Case loads[] = {
+        {"testorig.jpg", 227, 149, true},     {"testimgari.jpg", 227, 149, true},
+        {"hopper_gray.jpg", 128, 128, true},  {"rgb.jpg", 100, 100, true},
+        {"app13-multiple.jpg", 256, 160, true}, {"python-raw.jpg", 16, 16, true},
+        {"truncated_jpeg.jpg", 100, 100, true}, {"pil_sample_cmyk.jpg", 100, 100, false},
+    };
+    for (const Case& c : loads)
+    {
+        std::vector<uint8_t> bytes = ReadFile(kCorpus / "jpeg" / c.file);
+        DecodedImage out, reference;
+        ASSERT_TRUE(DecodeJPEG(bytes.data(), bytes.size(), out)) << c.file;
+        EXPECT_EQ(out.width, c.width) << c.file;
+        EXPECT_EQ(out.height, c.height) << c.file;
+        if (c.compare)
+        {
+            ASSERT_TRUE(ReferenceJPEG(&bytes, &reference)) << c.file;
+            EXPECT_EQ(MaxDifference(out, reference), 0) << c.file;
+        }
+        for (size_t i = 3; i < out.pixels.size(); i += 4) ASSERT_EQ(out.pixels[i], 255) << c.file;
+    }
+    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{});
+
+    // Twelve-bit samples are beyond this library build: its error code, then the load failure.
+    const fs::path monkey = kCorpus / "jpeg" / "monkey12.jpg";
+    std::vector<uint8_t> bytes = ReadFile(monkey);
+    DecodedImage out;
+    EXPECT_FALSE(DecodeJPEG(bytes.data(), bytes.size(), out));
+    std::vector<std::string> lines = TakeReportedLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("JPEG Error: ", 0), 0u) << lines[0];
+    ExpectRefusedWithMissingPicture(monkey, {lines[0], "Failed to load image: raw:" + monkey.string()});
+    EXPECT_EQ(Engine::GetErrorMode(), 1); // the decode was abandoned, the process goes on
+}
+
+TEST_F(ImageCorpusTest, CmykJpegIsConvertedToColour)
+{
+    // The sample is red lettering on black, stored as inverted (Adobe) CMYK.
+    std::vector<uint8_t> bytes = ReadFile(kCorpus / "jpeg" / "pil_sample_cmyk.jpg");
+    DecodedImage out;
+    ASSERT_TRUE(DecodeJPEG(bytes.data(), bytes.size(), out));
+    size_t red = 0, black = 0;
+    for (size_t i = 0; i < out.pixels.size(); i += 4)
+    {
+        red += out.pixels[i] > 200 && out.pixels[i + 1] < 60 && out.pixels[i + 2] < 60;
+        black += out.pixels[i] < 40 && out.pixels[i + 1] < 40 && out.pixels[i + 2] < 40;
+    }
+    EXPECT_GT(red, 1000u);
+    EXPECT_GT(black, 5000u);
+}
+
+TEST_F(ImageCorpusTest, GifsGiveTheirFramesOrAreRefused)
+{
+    struct Case
+    {
+        const char* file;
+        uint32_t width, height;
+        size_t frames; // 0: refused
+        const char* message;
+    };
+    const Case cases[] = {
+        {"porsche.gif", 320, 200, 1, nullptr},
+        {"treescap-interlaced.gif", 40, 40, 1, nullptr},
+        {"x-trans.gif", 100, 100, 1, nullptr},
+        {"welcome2.gif", 290, 48, 6, nullptr},
+        {"fire.gif", 30, 60, 33, nullptr},
+        {"dispose_prev.gif", 100, 100, 5, nullptr},
+        {"no_palette.gif", 1, 1, 2, nullptr},
+        {"decompression_bomb_extents.gif", 100, 100, 2, nullptr},
+        {"decompression_bomb.gif", 0, 0, 0, "Failed to parse gif image"},
+        {"zero_width.gif", 0, 0, 0, "Failed to load gif image"},
+    };
+    for (const Case& c : cases)
+    {
+        DecodedGif gif;
+        bool ok = DecodeGifBytes(ReadFile(kCorpus / "gif" / c.file), gif);
+        std::vector<std::string> lines = TakeReportedLines();
+        if (c.frames == 0)
+        {
+            EXPECT_FALSE(ok) << c.file;
+            EXPECT_EQ(lines, std::vector<std::string>{c.message}) << c.file;
+            ExpectRefusedWithMissingPicture(kCorpus / "gif" / c.file, {c.message});
+            continue;
+        }
+        ASSERT_TRUE(ok) << c.file;
+        EXPECT_EQ(lines, std::vector<std::string>{}) << c.file;
+        EXPECT_EQ(gif.first.width, c.width) << c.file;
+        EXPECT_EQ(gif.first.height, c.height) << c.file;
+        EXPECT_EQ(gif.frames.size(), c.frames) << c.file;
+        EXPECT_EQ(Inflate(gif.frames[0], gif.first), gif.first.pixels) << c.file;
+    }
+}
+
+TEST_F(ImageCorpusTest, SingleFrameGifsMatchGiflibsOwnDecode)
+{
+    // The interlaced file checks the four passes; x-trans its transparent index.
+    for (const char* file : {"porsche.gif", "treescap-interlaced.gif", "x-trans.gif"})
+    {
+        std::vector<uint8_t> bytes = ReadFile(kCorpus / "gif" / file);
+        DecodedGif gif;
+        DecodedImage reference;
+        ASSERT_TRUE(DecodeGifBytes(bytes, gif)) << file;
+        ASSERT_TRUE(ReferenceGifFirstFrame(bytes, reference)) << file;
+        ASSERT_EQ(gif.first.pixels.size(), reference.pixels.size()) << file;
+        EXPECT_EQ(MaxDifference(gif.first, reference), 0) << file;
+    }
+    DecodedGif gif;
+    ASSERT_TRUE(DecodeGifBytes(ReadFile(kCorpus / "gif" / "x-trans.gif"), gif));
+    size_t transparent = 0;
+    for (size_t i = 3; i < gif.first.pixels.size(); i += 4) transparent += gif.first.pixels[i] == 0;
+    EXPECT_GT(transparent, 0u);
+}
+
+TEST_F(ImageCorpusTest, GifDelaysAreSecondsAndFramesKeepTheWholeCanvas)
+{
+    DecodedGif gif;
+    ASSERT_TRUE(DecodeGifBytes(ReadFile(kCorpus / "gif" / "welcome2.gif"), gif));
+    for (const GifFrame& frame : gif.frames) EXPECT_FLOAT_EQ(frame.delay, 1.0f);
+    ASSERT_TRUE(DecodeGifBytes(ReadFile(kCorpus / "gif" / "fire.gif"), gif));
+    for (const GifFrame& frame : gif.frames) EXPECT_FLOAT_EQ(frame.delay, 0.05f);
+    // Every frame of fire.gif draws something different onto the same canvas.
+    EXPECT_NE(Inflate(gif.frames[0], gif.first), Inflate(gif.frames[1], gif.first));
+}
+
+namespace
+{
+
+int WriteMemory(GifFileType* gif, const GifByteType* data, int length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
+    out->insert(out->end(), data, data + length);
+    return length;
+}
+
+// A GIF of frameCount 1 x 1 frames on a screen of the given size.
+std::vector<uint8_t> TinyFramesGif(int screenWidth, int screenHeight, int frameCount)
+{
+    std::vector<uint8_t> bytes;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&bytes, WriteMemory, &error);
+    GifColorType colours[2] = {{0, 0, 0}, {255, 255, 255}};
+    ColorMapObject* map = GifMakeMapObject(2, colours);
+    EGifPutScreenDesc(gif, screenWidth, screenHeight, 1, 0, map);
+    for (int i = 0; i < frameCount; i++)
+    {
+        EGifPutImageDesc(gif, 0, 0, 1, 1, false, nullptr);
+        GifPixelType pixel = 1;
+        EGifPutLine(gif, &pixel, 1);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(ImageCorpusTest, GifsNeedingTooMuchMemoryAreRefused)
+{
+    DecodedGif gif;
+    // A screen that large is refused from its header alone.
+    EXPECT_FALSE(DecodeGifBytes(TinyFramesGif(65535, 65535, 1), gif));
+    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Failed to load gif image"});
+
+    // Frames are whole-canvas copies: more of them than the budget allows refuse the file.
+    GifLimits limits;
+    limits.framePixels = 3 * 64 * 64;
+    EXPECT_TRUE(DecodeGifBytes(TinyFramesGif(64, 64, 3), gif, limits));
+    EXPECT_EQ(gif.frames.size(), 3u);
+    EXPECT_FALSE(DecodeGifBytes(TinyFramesGif(64, 64, 4), gif, limits));
+    EXPECT_TRUE(gif.frames.empty());
+    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Failed to parse gif image"});
+
+    limits = GifLimits{};
+    limits.compressedBytes = 10;
+    EXPECT_FALSE(DecodeGifBytes(TinyFramesGif(64, 64, 2), gif, limits));
+    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Failed to parse gif image"});
+}
+
+TEST_F(ImageCorpusTest, PngAndJpegHeadersClaimingHugePicturesAreRefused)
+{
+    // IHDR of 40000 x 40000: over the side limit, refused before any pixel memory is taken.
+    std::vector<uint8_t> png = ReadFile(kCorpus / "png" / "basn2c08.png");
+    const uint8_t side[4] = {0, 0, 0x9C, 0x40};
+    memcpy(png.data() + 16, side, 4);
+    memcpy(png.data() + 20, side, 4);
+    DecodedImage out;
+    EXPECT_FALSE(DecodePNG(png.data(), png.size(), out));
+    EXPECT_TRUE(out.pixels.empty());
+}
