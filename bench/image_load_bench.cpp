@@ -40,7 +40,8 @@ std::vector<uint8_t> MakePicture()
             uint8_t* p = pixels.data() + (size_t{y} * kWidth + x) * 4;
             p[0] = static_cast<uint8_t>(std::clamp(static_cast<int>(x * 255 / kWidth) + noise, 0, 255));
             p[1] = static_cast<uint8_t>(std::clamp(static_cast<int>(y * 255 / kHeight) + noise, 0, 255));
-            p[2] = static_cast<uint8_t>(std::clamp(static_cast<int>((x + y) * 255 / (kWidth + kHeight)) - noise, 0, 255));
+            p[2] = static_cast<uint8_t>(
+                std::clamp(static_cast<int>((x + y) * 255 / (kWidth + kHeight)) - noise, 0, 255));
             p[3] = 255;
         }
     return pixels;
@@ -48,13 +49,14 @@ std::vector<uint8_t> MakePicture()
 
 void Write(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// libpng reading the file row by row into RGB, nothing else.
-void BarePng(const char* path, std::vector<uint8_t>& out)
+// libpng reading the file row by row into a new RGB buffer, nothing else.
+size_t BarePng(const char* path)
 {
+    std::vector<uint8_t> out;
     FILE* file = fopen(path, "rb");
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -64,14 +66,17 @@ void BarePng(const char* path, std::vector<uint8_t>& out)
     const size_t rowBytes = png_get_rowbytes(png, info);
     const uint32_t height = png_get_image_height(png, info);
     out.resize(rowBytes * height);
-    for (uint32_t y = 0; y < height; y++) png_read_row(png, out.data() + y * rowBytes, nullptr);
+    for (uint32_t y = 0; y < height; y++)
+        png_read_row(png, out.data() + y * rowBytes, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     fclose(file);
+    return out.size();
 }
 
-// libjpeg from a stdio source into RGB scanlines.
-void BareJpeg(const char* path, std::vector<uint8_t>& out)
+// libjpeg from a stdio source into a new buffer of RGB scanlines.
+size_t BareJpeg(const char* path)
 {
+    std::vector<uint8_t> out;
     FILE* file = fopen(path, "rb");
     jpeg_decompress_struct info{};
     jpeg_error_mgr error{};
@@ -90,12 +95,14 @@ void BareJpeg(const char* path, std::vector<uint8_t>& out)
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     fclose(file);
+    return out.size();
 }
 
 template <typename Work> double Seconds(int rounds, Work work)
 {
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; i++) work();
+    for (int i = 0; i < rounds; i++)
+        work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
 }
 
@@ -108,7 +115,10 @@ int main(int argc, char** argv)
     fs::remove_all(root);
     fs::create_directories(root / "bin");
     Orv::Headless::SetRootFolder(root.string(), "image_load_bench");
-    Orv::Engine::InitGraphicsOn(new Orv::NullRenderer());
+    // With the OpenGL 2 capabilities: pictures of any size upload without padding.
+    auto* renderer = new Orv::NullRenderer();
+    renderer->Init();
+    Orv::Engine::InitGraphicsOn(renderer);
 
     const std::vector<uint8_t> picture = MakePicture();
     std::vector<uint8_t> bytes;
@@ -117,18 +127,21 @@ int main(int argc, char** argv)
     Orv::EncodeJPEG(picture.data(), kWidth, kHeight, 90, bytes);
     Write(root / "bin" / "picture.jpg", bytes);
 
-    std::vector<uint8_t> scratch;
+    size_t decoded = 0;
     printf("1920 x 1080, %d rounds each\n", rounds);
     for (const char* name : {"picture.png", "picture.jpg"})
     {
         const std::string path = (root / "bin" / name).string();
         const bool isPng = std::string(name).ends_with(".png");
-        const double bare = Seconds(rounds, [&] { isPng ? BarePng(path.c_str(), scratch) : BareJpeg(path.c_str(), scratch); });
-        const double engine = Seconds(rounds, [&] { Orv::Engine::DeleteImage(Orv::Engine::LoadImage(name)); });
-        printf("%s  bare decode %7.2f ms  LoadImage %7.2f ms  ratio %.2f\n", isPng ? "PNG " : "JPEG", bare * 1000,
-               engine * 1000, engine / bare);
+        const double bare =
+            Seconds(rounds, [&] { decoded += isPng ? BarePng(path.c_str()) : BareJpeg(path.c_str()); });
+        const double engine =
+            Seconds(rounds, [&] { Orv::Engine::DeleteImage(Orv::Engine::LoadImage(name)); });
+        printf("%s  bare decode %7.2f ms  LoadImage %7.2f ms  ratio %.2f\n", isPng ? "PNG " : "JPEG",
+               bare * 1000, engine * 1000, engine / bare);
     }
 
+    if (decoded == 0) printf("nothing was decoded\n");
     Orv::ResetEngineState();
     fs::remove_all(root);
     return 0;

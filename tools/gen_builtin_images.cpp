@@ -80,8 +80,8 @@ public:
     }
 
     // Draws the glyph with its origin at (originX, baseline), clipped to the cell.
-    void Draw(Picture& picture, uint32_t codePoint, int originX, int baseline, int cellX, int cellY, int cellW,
-              int cellH)
+    void Draw(Picture& picture, uint32_t codePoint, int originX, int baseline, int cellX, int cellY,
+              int cellW, int cellH)
     {
         if (!codePoint || FT_Load_Char(m_Face, codePoint, FT_LOAD_RENDER)) return;
         const FT_Bitmap& bitmap = m_Face->glyph->bitmap;
@@ -114,7 +114,8 @@ Picture FixedGrid(Font& font, int firstCode, int rows, int cellW, int cellH)
         int cellX = (i % 16) * cellW, cellY = (i / 16) * cellH;
         uint32_t codePoint = CodePoint(code);
         int advance = codePoint ? font.Advance(codePoint) : 0;
-        font.Draw(picture, codePoint, cellX + (cellW - advance) / 2, cellY + baseline, cellX, cellY, cellW, cellH);
+        font.Draw(picture, codePoint, cellX + (cellW - advance) / 2, cellY + baseline, cellX, cellY, cellW,
+                  cellH);
     }
     return picture;
 }
@@ -138,7 +139,8 @@ Picture ProportionalSheet(Font& font, uint32_t sheetWidth, std::vector<Cell>& ce
         x += advance + gap;
     }
     uint32_t height = 1;
-    while (height < static_cast<uint32_t>(y + lineHeight + gap)) height <<= 1;
+    while (height < static_cast<uint32_t>(y + lineHeight + gap))
+        height <<= 1;
     Picture picture(sheetWidth, height);
     for (const Cell& cell : cells)
         font.Draw(picture, static_cast<uint32_t>(cell.code), cell.x, cell.y + font.Ascender(), cell.x, cell.y,
@@ -147,7 +149,10 @@ Picture ProportionalSheet(Font& font, uint32_t sheetWidth, std::vector<Cell>& ce
 }
 
 // Coverage of a disc edge one pixel wide, for anti-aliased shapes.
-float Edge(float distance, float radius) { return std::clamp(radius - distance + 0.5f, 0.0f, 1.0f); }
+float Edge(float distance, float radius)
+{
+    return std::clamp(radius - distance + 0.5f, 0.0f, 1.0f);
+}
 
 Picture Disc(uint32_t size, float rimWidth, uint8_t fill, uint8_t fillAlpha, uint8_t rim, uint8_t rimAlpha)
 {
@@ -260,8 +265,9 @@ void WriteSource(const char* path, const std::vector<Output>& outputs)
             fprintf(file, "    {\"%s\", k%sPng, sizeof(k%sPng), k%sGlyphs, %zu},\n", output.name.c_str(),
                     output.symbol.c_str(), output.symbol.c_str(), output.symbol.c_str(), output.cells.size());
     }
-    fprintf(file, "};\nconst size_t kBuiltinImageCount = sizeof(kBuiltinImages) / sizeof(kBuiltinImages[0]);\n\n"
-                  "} // namespace Orv\n");
+    fprintf(file,
+            "};\nconst size_t kBuiltinImageCount = sizeof(kBuiltinImages) / sizeof(kBuiltinImages[0]);\n\n"
+            "} // namespace Orv\n");
     fclose(file);
 }
 
@@ -300,8 +306,10 @@ int main(int argc, char** argv)
         Font bold(library, fonts + "/DejaVuSans-Bold.ttf", 48);
         outputs.push_back({"Missing.png", "Missing", EncodePng(Missing(bold)), {}});
     }
-    outputs.push_back({"JoystickOuter.png", "JoystickOuter", EncodePng(Disc(256, 10, 255, 60, 255, 200)), {}});
-    outputs.push_back({"JoystickInner.png", "JoystickInner", EncodePng(Disc(128, 6, 255, 160, 200, 230)), {}});
+    outputs.push_back(
+        {"JoystickOuter.png", "JoystickOuter", EncodePng(Disc(256, 10, 255, 60, 255, 200)), {}});
+    outputs.push_back(
+        {"JoystickInner.png", "JoystickInner", EncodePng(Disc(128, 6, 255, 160, 200, 230)), {}});
     outputs.push_back({"Button.png", "Button", EncodePng(Disc(128, 8, 230, 200, 255, 255)), {}});
     outputs.push_back({"ButtonDown.png", "ButtonDown", EncodePng(Disc(128, 8, 140, 220, 200, 255)), {}});
 

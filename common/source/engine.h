@@ -190,28 +190,29 @@ public:
     //-------------------------------------------------------------------------
     // [images]
     //-------------------------------------------------------------------------
-    static uint32_t LoadImage(const char* file);                       // new image id; a bad file gives the missing picture
-    static uint32_t LoadImage(const char* file, int blackIsAlpha);     // same; 1 makes pure black transparent
-    static void LoadImage(uint32_t id, const char* file);              // load under a chosen id
-    static void LoadImage(uint32_t id, const char* file, int blackIsAlpha); // same, with black as alpha
-    static uint32_t LoadImageResized(const char* file, float scaleX, float scaleY, int blackIsAlpha); // new id, resampled
-    static void LoadImageResized(uint32_t id, const char* file, float scaleX, float scaleY, int blackIsAlpha); // chosen id
-    static uint32_t LoadSubImage(uint32_t parentId, const char* name); // new id for a named rectangle of the parent
+    static uint32_t LoadImage(const char* file);                   // new id; a bad file gives the missing picture
+    static uint32_t LoadImage(const char* file, int blackIsAlpha); // same; 1 makes pure black transparent
+    static void LoadImage(uint32_t id, const char* file);          // load under a chosen id
+    static void LoadImage(uint32_t id, const char* file, int blackIsAlpha); // same, black as alpha
+    static uint32_t LoadImageResized(const char* file, float scaleX, float scaleY, int blackIsAlpha); // resampled
+    static void LoadImageResized(uint32_t id, const char* file, float scaleX, float scaleY,
+                                 int blackIsAlpha);                 // resampled, under a chosen id
+    static uint32_t LoadSubImage(uint32_t parentId, const char* name); // a named rectangle of the parent
     static void LoadSubImage(uint32_t id, uint32_t parentId, const char* name); // same under a chosen id
-    static void PreCacheImage(const char* file, float scaleX, float scaleY); // write a resized copy in the background
-    static void DeleteImage(uint32_t id);                              // delete with its sub-images; unknown ids ignored
-    static int GetImageExists(uint32_t id);                            // 1 if the id holds an image
-    static float GetImageWidth(uint32_t id);                           // picture width in pixels
-    static float GetImageHeight(uint32_t id);                          // picture height in pixels
-    static void SetImageMagFilter(uint32_t id, uint32_t mode);         // 0 nearest, 1 linear
-    static void SetImageMinFilter(uint32_t id, uint32_t mode);         // 0 nearest, 1 linear (magnification follows)
-    static void SetImageWrapU(uint32_t id, uint32_t mode);             // 0 clamp, 1 repeat
-    static void SetImageWrapV(uint32_t id, uint32_t mode);             // 0 clamp, 1 repeat
-    static void SetDefaultMagFilter(uint32_t mode);                    // for images loaded afterwards; 2 or more means 1
-    static void SetDefaultMinFilter(uint32_t mode);                    // for images loaded afterwards; 2 or more means 1
-    static void SetDefaultWrapU(uint32_t mode);                        // for images loaded afterwards; 2 or more means 1
-    static void SetDefaultWrapV(uint32_t mode);                        // for images loaded afterwards; 2 or more means 1
-    static void SetGenerateMipmaps(int generate);                      // mipmaps for images loaded afterwards when > 0
+    static void PreCacheImage(const char* file, float scaleX, float scaleY); // resized copy, in the background
+    static void DeleteImage(uint32_t id);                          // with its sub-images; unknown ids ignored
+    static int GetImageExists(uint32_t id);                        // 1 if the id holds an image
+    static float GetImageWidth(uint32_t id);                       // picture width in pixels
+    static float GetImageHeight(uint32_t id);                      // picture height in pixels
+    static void SetImageMagFilter(uint32_t id, uint32_t mode);     // 0 nearest, 1 linear
+    static void SetImageMinFilter(uint32_t id, uint32_t mode);     // 0 nearest, 1 linear; magnification follows
+    static void SetImageWrapU(uint32_t id, uint32_t mode);         // 0 clamp, 1 repeat
+    static void SetImageWrapV(uint32_t id, uint32_t mode);         // 0 clamp, 1 repeat
+    static void SetDefaultMagFilter(uint32_t mode);                // later images; 2 or more counts as 1
+    static void SetDefaultMinFilter(uint32_t mode);                // later images; 2 or more counts as 1
+    static void SetDefaultWrapU(uint32_t mode);                    // later images; 2 or more counts as 1
+    static void SetDefaultWrapV(uint32_t mode);                    // later images; 2 or more counts as 1
+    static void SetGenerateMipmaps(int generate);                  // later images get mipmaps when > 0
 };
 
 } // namespace Orv

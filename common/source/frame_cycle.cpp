@@ -128,6 +128,12 @@ void StartOnRenderer(void* window, Renderer* renderer, uint32_t width, uint32_t 
     state.externalPresent = false;
     state.hostPresent = nullptr;
     state.hostData = nullptr;
+    if (renderer && renderer->Init() != 0)
+    {
+        delete renderer;
+        renderer = nullptr;
+        ReportError("Failed to initialise renderer");
+    }
     if (renderer) state.renderer = SetupRendererWindow(renderer, window, width, height);
     if (state.renderer) CreateDefaults();
 }

@@ -61,15 +61,25 @@ bool IsGifName(const cString& name)
     int dot = name.RevFind('.');
     if (dot < 0) return false;
     const char* ext = name.GetStr() + dot + 1;
-    return tolower(static_cast<unsigned char>(ext[0])) == 'g' && tolower(static_cast<unsigned char>(ext[1])) == 'i' &&
+    return tolower(static_cast<unsigned char>(ext[0])) == 'g' &&
+           tolower(static_cast<unsigned char>(ext[1])) == 'i' &&
            tolower(static_cast<unsigned char>(ext[2])) == 'f' && ext[3] == '\0';
 }
 
 } // namespace
 
-cImage* FindImage(uint32_t id) { return ImageTable().Find(id); }
-ImageDefaults& GetImageDefaults() { return g_Defaults; }
-void SetImageUserHooks(const ImageUserHooks& hooks) { g_UserHooks = hooks; }
+cImage* FindImage(uint32_t id)
+{
+    return ImageTable().Find(id);
+}
+ImageDefaults& GetImageDefaults()
+{
+    return g_Defaults;
+}
+void SetImageUserHooks(const ImageUserHooks& hooks)
+{
+    g_UserHooks = hooks;
+}
 
 //-----------------------------------------------------------------------------
 // [renderer]
@@ -114,13 +124,20 @@ cImage::cImage() : m_iSerial(g_iNextSerial++)
 cImage* cImage::GetRoot()
 {
     cImage* image = this;
-    while (image->m_pParent) image = image->m_pParent;
+    while (image->m_pParent)
+        image = image->m_pParent;
     return image;
 }
 
-RendererTexture* cImage::GetTexture() { return GetRoot()->m_pTexture; }
+RendererTexture* cImage::GetTexture()
+{
+    return GetRoot()->m_pTexture;
+}
 
-size_t cImage::GetFrameCount() const { return m_Frames.size(); }
+size_t cImage::GetFrameCount() const
+{
+    return m_Frames.size();
+}
 
 void cImage::ResetForLoad()
 {
@@ -135,8 +152,8 @@ bool cImage::LoadBuiltin(const BuiltinImage& builtin)
 {
     DecodedImage picture;
     if (!DecodePNG(builtin.png, builtin.pngSize, picture)) return false;
-    if (!LoadFromData(static_cast<int>(picture.width), static_cast<int>(picture.height), picture.pixels.data(),
-                      kFormatRGBA))
+    if (!LoadFromData(static_cast<int>(picture.width), static_cast<int>(picture.height),
+                      picture.pixels.data(), kFormatRGBA))
         return false;
     for (size_t i = 0; i < builtin.glyphCount; i++)
     {
@@ -218,8 +235,8 @@ bool cImage::Load(const char* file, bool blackIsAlpha)
         m_bBlackIsAlpha = true;
         ApplyBlackIsAlpha(picture.pixels.data(), picture.width, picture.height);
     }
-    if (!LoadFromData(static_cast<int>(picture.width), static_cast<int>(picture.height), picture.pixels.data(),
-                      kFormatRGBA))
+    if (!LoadFromData(static_cast<int>(picture.width), static_cast<int>(picture.height),
+                      picture.pixels.data(), kFormatRGBA))
         return false;
     LoadSideFile();
     return true;
@@ -241,7 +258,7 @@ bool cImage::LoadResized(const char* file, float scaleX, float scaleY, bool blac
     {
         return Substitute();
     }
-    if (blackIsAlpha) ApplyBlackIsAlpha(picture.pixels.data(), picture.width, picture.height);
+    if (blackIsAlpha && !builtin) ApplyBlackIsAlpha(picture.pixels.data(), picture.width, picture.height);
 
     const float width = static_cast<float>(picture.width), height = static_cast<float>(picture.height);
     int newWidth = std::max(1, static_cast<int>(std::lround(width * scaleX)));
@@ -345,7 +362,8 @@ bool cImage::LoadFromData(int width, int height, const uint8_t* pixels, uint32_t
         const uint32_t offsetX = (m_iTextureWidth - w) / 2, offsetY = (m_iTextureHeight - h) / 2;
         const float textureWidth = static_cast<float>(m_iTextureWidth);
         const float textureHeight = static_cast<float>(m_iTextureHeight);
-        const float u1 = static_cast<float>(offsetX) / textureWidth, v1 = static_cast<float>(offsetY) / textureHeight;
+        const float u1 = static_cast<float>(offsetX) / textureWidth,
+                    v1 = static_cast<float>(offsetY) / textureHeight;
         SetUVs(u1, v1, static_cast<float>(w) / textureWidth + u1, static_cast<float>(h) / textureHeight + v1);
         m_bPadded = true;
         flags |= TextureFlags::kUVBounds;
@@ -503,14 +521,16 @@ void cImage::UpdateFrame(double now)
     if (DecompressPixels(frame.compressed.data(), frame.compressed.size(), pixels.data(), pixels.size()))
     {
         if (m_bBlackIsAlpha) ApplyBlackIsAlpha(pixels.data(), m_iFrameWidth, m_iFrameHeight);
-        LoadFromData(static_cast<int>(m_iFrameWidth), static_cast<int>(m_iFrameHeight), pixels.data(), kFormatRGBA);
+        LoadFromData(static_cast<int>(m_iFrameWidth), static_cast<int>(m_iFrameHeight), pixels.data(),
+                     kFormatRGBA);
     }
     m_dFrameStart = now;
 }
 
 void StepAnimatedImages(double now)
 {
-    for (cImage* image : g_AnimatedImages) image->UpdateFrame(now);
+    for (cImage* image : g_AnimatedImages)
+        image->UpdateFrame(now);
 }
 
 //-----------------------------------------------------------------------------
@@ -528,7 +548,8 @@ void cImage::SetMagFilter(uint32_t linear)
         m_iTextureFlags &= ~TextureFlags::kMagNearest;
     else
         m_iTextureFlags |= TextureFlags::kMagNearest;
-    if (Renderer* renderer = GetRenderer(); renderer && m_pTexture) renderer->SetImageMagFilter(m_pTexture, linear ? 1u : 0u);
+    if (Renderer* renderer = GetRenderer(); renderer && m_pTexture)
+        renderer->SetImageMagFilter(m_pTexture, linear ? 1u : 0u);
 }
 
 void cImage::SetMinFilter(uint32_t linear)
@@ -540,12 +561,14 @@ void cImage::SetMinFilter(uint32_t linear)
     }
     // The renderer gives magnification the same choice, so the flags follow it: a later upload
     // (the next GIF frame) then samples as this call left the texture.
-    const uint32_t nearest = TextureFlags::kMinNearest | TextureFlags::kNearestPair | TextureFlags::kMagNearest;
+    const uint32_t nearest =
+        TextureFlags::kMinNearest | TextureFlags::kNearestPair | TextureFlags::kMagNearest;
     if (linear)
         m_iTextureFlags &= ~nearest;
     else
         m_iTextureFlags |= nearest;
-    if (Renderer* renderer = GetRenderer(); renderer && m_pTexture) renderer->SetImageMinFilter(m_pTexture, linear ? 1u : 0u);
+    if (Renderer* renderer = GetRenderer(); renderer && m_pTexture)
+        renderer->SetImageMinFilter(m_pTexture, linear ? 1u : 0u);
 }
 
 void cImage::SetWrapU(uint32_t repeat)
@@ -559,7 +582,8 @@ void cImage::SetWrapU(uint32_t repeat)
         m_iTextureFlags |= TextureFlags::kRepeatU;
     else
         m_iTextureFlags &= ~TextureFlags::kRepeatU;
-    if (Renderer* renderer = GetRenderer(); renderer && m_pTexture) renderer->SetImageWrapU(m_pTexture, repeat ? 1u : 0u);
+    if (Renderer* renderer = GetRenderer(); renderer && m_pTexture)
+        renderer->SetImageWrapU(m_pTexture, repeat ? 1u : 0u);
 }
 
 void cImage::SetWrapV(uint32_t repeat)
@@ -573,7 +597,8 @@ void cImage::SetWrapV(uint32_t repeat)
         m_iTextureFlags |= TextureFlags::kRepeatV;
     else
         m_iTextureFlags &= ~TextureFlags::kRepeatV;
-    if (Renderer* renderer = GetRenderer(); renderer && m_pTexture) renderer->SetImageWrapV(m_pTexture, repeat ? 1u : 0u);
+    if (Renderer* renderer = GetRenderer(); renderer && m_pTexture)
+        renderer->SetImageWrapV(m_pTexture, repeat ? 1u : 0u);
 }
 
 //-----------------------------------------------------------------------------
@@ -626,12 +651,14 @@ cImage::~cImage()
     if (!g_bResetting && m_pSpriteUsers && g_UserHooks.dropFromSprite)
     {
         std::vector<cSprite*> sprites(m_pSpriteUsers->begin(), m_pSpriteUsers->end());
-        for (cSprite* sprite : sprites) g_UserHooks.dropFromSprite(sprite, this);
+        for (cSprite* sprite : sprites)
+            g_UserHooks.dropFromSprite(sprite, this);
     }
     if (!g_bResetting && m_pTextUsers && g_UserHooks.dropFromText)
     {
         std::vector<cText*> texts(m_pTextUsers->begin(), m_pTextUsers->end());
-        for (cText* text : texts) g_UserHooks.dropFromText(text, this);
+        for (cText* text : texts)
+            g_UserHooks.dropFromText(text, this);
     }
     ForgetUsers();
 
@@ -741,13 +768,22 @@ cImage* LookUpImage(uint32_t id)
     return image;
 }
 
-uint32_t ClampMode(uint32_t mode) { return mode >= 2 ? 1 : mode; }
+uint32_t ClampMode(uint32_t mode)
+{
+    return mode >= 2 ? 1 : mode;
+}
 
-const char* Text(const char* text) { return text ? text : ""; }
+const char* Text(const char* text)
+{
+    return text ? text : "";
+}
 
 } // namespace
 
-uint32_t Engine::LoadImage(const char* file) { return LoadImage(file, 0); }
+uint32_t Engine::LoadImage(const char* file)
+{
+    return LoadImage(file, 0);
+}
 
 uint32_t Engine::LoadImage(const char* file, int blackIsAlpha)
 {
@@ -756,7 +792,10 @@ uint32_t Engine::LoadImage(const char* file, int blackIsAlpha)
     return AddImage(id, [&](cImage& image) { return image.Load(file, blackIsAlpha > 0); });
 }
 
-void Engine::LoadImage(uint32_t id, const char* file) { LoadImage(id, file, 0); }
+void Engine::LoadImage(uint32_t id, const char* file)
+{
+    LoadImage(id, file, 0);
+}
 
 void Engine::LoadImage(uint32_t id, const char* file, int blackIsAlpha)
 {
@@ -773,7 +812,8 @@ uint32_t Engine::LoadImageResized(const char* file, float scaleX, float scaleY, 
     }
     uint32_t id = FreeImageId("Failed to load resized image ", Text(file));
     if (!id) return 0;
-    return AddImage(id, [&](cImage& image) { return image.LoadResized(file, scaleX, scaleY, blackIsAlpha > 0); });
+    return AddImage(id,
+                    [&](cImage& image) { return image.LoadResized(file, scaleX, scaleY, blackIsAlpha > 0); });
 }
 
 void Engine::LoadImageResized(uint32_t id, const char* file, float scaleX, float scaleY, int blackIsAlpha)
@@ -837,7 +877,10 @@ void Engine::DeleteImage(uint32_t id)
     delete image;
 }
 
-int Engine::GetImageExists(uint32_t id) { return ImageTable().Find(id) ? 1 : 0; }
+int Engine::GetImageExists(uint32_t id)
+{
+    return ImageTable().Find(id) ? 1 : 0;
+}
 
 float Engine::GetImageWidth(uint32_t id)
 {
@@ -871,10 +914,25 @@ void Engine::SetImageWrapV(uint32_t id, uint32_t mode)
     if (cImage* image = LookUpImage(id)) image->SetWrapV(mode);
 }
 
-void Engine::SetDefaultMagFilter(uint32_t mode) { g_Defaults.magFilter = ClampMode(mode); }
-void Engine::SetDefaultMinFilter(uint32_t mode) { g_Defaults.minFilter = ClampMode(mode); }
-void Engine::SetDefaultWrapU(uint32_t mode) { g_Defaults.wrapU = ClampMode(mode); }
-void Engine::SetDefaultWrapV(uint32_t mode) { g_Defaults.wrapV = ClampMode(mode); }
-void Engine::SetGenerateMipmaps(int generate) { g_Defaults.generateMipmaps = generate > 0; }
+void Engine::SetDefaultMagFilter(uint32_t mode)
+{
+    g_Defaults.magFilter = ClampMode(mode);
+}
+void Engine::SetDefaultMinFilter(uint32_t mode)
+{
+    g_Defaults.minFilter = ClampMode(mode);
+}
+void Engine::SetDefaultWrapU(uint32_t mode)
+{
+    g_Defaults.wrapU = ClampMode(mode);
+}
+void Engine::SetDefaultWrapV(uint32_t mode)
+{
+    g_Defaults.wrapV = ClampMode(mode);
+}
+void Engine::SetGenerateMipmaps(int generate)
+{
+    g_Defaults.generateMipmaps = generate > 0;
+}
 
 } // namespace Orv

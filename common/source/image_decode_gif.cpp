@@ -88,7 +88,8 @@ bool ReadFrame(GifFileType* gif, const FrameState& state, std::vector<uint8_t>& 
     const uint32_t visible = std::min(width, screenWidth - left);
     row.resize(width);
 
-    auto readRow = [&](uint32_t y) -> bool {
+    auto readRow = [&](uint32_t y) -> bool
+    {
         if (DGifGetLine(gif, row.data(), static_cast<int>(width)) == GIF_ERROR) return false;
         if (!map || top + y >= screenHeight) return true;
         uint8_t* dst = canvas.data() + (size_t{top + y} * screenWidth + left) * 4;
@@ -120,7 +121,8 @@ bool ReadFrame(GifFileType* gif, const FrameState& state, std::vector<uint8_t>& 
 
 void FillCanvas(std::vector<uint8_t>& canvas, const Colour& colour)
 {
-    for (size_t i = 0; i < canvas.size(); i += 4) memcpy(canvas.data() + i, colour.rgba, 4);
+    for (size_t i = 0; i < canvas.size(); i += 4)
+        memcpy(canvas.data() + i, colour.rgba, 4);
 }
 
 enum class Outcome
@@ -146,7 +148,8 @@ Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits)
         background = Colour{{colour.Red, colour.Green, colour.Blue, 255}};
     }
     std::vector<uint8_t> canvas(canvasPixels * 4);
-    auto fillBackground = [&](const FrameState& state) {
+    auto fillBackground = [&](const FrameState& state)
+    {
         Colour fill = gif->SColorMap ? background : Colour{{0, 0, 0, 0}};
         if (state.transparent >= 0) fill.rgba[3] = 0;
         FillCanvas(canvas, fill);
@@ -209,7 +212,8 @@ bool DecodeGIF(GifReadFn read, void* user, DecodedGif& out, const GifLimits& lim
     }
     // A screen of no pixels has nothing to show, and a huge one would need the memory for the
     // canvas before a single frame proved the file real.
-    const uint64_t canvasPixels = uint64_t{static_cast<uint32_t>(gif->SWidth)} * static_cast<uint32_t>(gif->SHeight);
+    const uint64_t canvasPixels =
+        uint64_t{static_cast<uint32_t>(gif->SWidth)} * static_cast<uint32_t>(gif->SHeight);
     if (gif->SWidth <= 0 || gif->SHeight <= 0 || canvasPixels > limits.canvasPixels)
     {
         DGifCloseFile(gif, &error);

@@ -28,9 +28,10 @@ struct JpegErrorManager
 void AbandonDecode(j_common_ptr info)
 {
     auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
-    cString message;
-    message.Format("JPEG Error: %d", manager->base.msg_code);
-    ReportWarning(message.GetStr());
+    // Formatted on the stack: the jump below skips every destructor in between.
+    char message[48];
+    snprintf(message, sizeof(message), "JPEG Error: %d", manager->base.msg_code);
+    ReportWarning(message);
     longjmp(manager->jump, 1);
 }
 

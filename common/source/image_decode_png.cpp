@@ -41,7 +41,10 @@ void FlushNothing(png_structp) {}
 // The library's own warnings (odd gamma values, known-bad colour profiles) say nothing about
 // whether the picture can be used, and would otherwise be printed to the console.
 void IgnoreWarning(png_structp, png_const_charp) {}
-void JumpOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void JumpOnError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
 
 struct PngRead
 {
@@ -77,7 +80,8 @@ bool ReadPng(png_structp png, png_infop info, PngRead* read)
     size_t rowBytes = png_get_rowbytes(png, info);
     read->raw.resize(rowBytes * read->height);
     read->rows.resize(read->height);
-    for (uint32_t y = 0; y < read->height; y++) read->rows[y] = read->raw.data() + y * rowBytes;
+    for (uint32_t y = 0; y < read->height; y++)
+        read->rows[y] = read->raw.data() + y * rowBytes;
     png_read_image(png, read->rows.data());
     return true;
 }
@@ -125,7 +129,7 @@ bool DecodePNG(const uint8_t* data, size_t size, DecodedImage& out)
     const uint32_t channels = read.colourType == PNG_COLOR_TYPE_GRAY         ? 1
                               : read.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                               : read.colourType == PNG_COLOR_TYPE_RGB        ? 3
-                                                                              : 4;
+                                                                             : 4;
     out.width = read.width;
     out.height = read.height;
     const size_t pixels = size_t{read.width} * read.height;
@@ -136,10 +140,18 @@ bool DecodePNG(const uint8_t* data, size_t size, DecodedImage& out)
     {
         switch (channels)
         {
-        case 1: dst[0] = dst[1] = dst[2] = in[0], dst[3] = 255; break;
-        case 2: dst[0] = dst[1] = dst[2] = in[0], dst[3] = in[1]; break;
-        case 3: dst[0] = in[0], dst[1] = in[1], dst[2] = in[2], dst[3] = 255; break;
-        default: memcpy(dst, in, 4); break;
+        case 1:
+            dst[0] = dst[1] = dst[2] = in[0], dst[3] = 255;
+            break;
+        case 2:
+            dst[0] = dst[1] = dst[2] = in[0], dst[3] = in[1];
+            break;
+        case 3:
+            dst[0] = in[0], dst[1] = in[1], dst[2] = in[2], dst[3] = 255;
+            break;
+        default:
+            memcpy(dst, in, 4);
+            break;
         }
     }
     return true;

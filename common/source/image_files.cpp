@@ -53,8 +53,9 @@ bool LoadPictureFile(const char* name, DecodedImage& out)
     }
     std::vector<uint8_t> bytes;
     bool ok = ReadWholeFile(name, bytes);
-    if (ok) ok = HasPngExtension(name) ? DecodePNG(bytes.data(), bytes.size(), out)
-                                       : DecodeJPEG(bytes.data(), bytes.size(), out);
+    if (ok)
+        ok = HasPngExtension(name) ? DecodePNG(bytes.data(), bytes.size(), out)
+                                   : DecodeJPEG(bytes.data(), bytes.size(), out);
     if (!ok)
     {
         ReportErrorF("Failed to load image: %s", name);

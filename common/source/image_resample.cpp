@@ -71,15 +71,15 @@ void ResampleLines(const TapTable& table, uint32_t count, const uint8_t* src, si
                 alpha += static_cast<uint64_t>(pixel[3]) * tap.weight;
                 alphaWeight += tap.weight;
                 if (pixel[3] == 0) continue;
-                for (int c = 0; c < 3; c++) colour[c] += static_cast<uint64_t>(pixel[c]) * tap.weight;
+                for (int c = 0; c < 3; c++)
+                    colour[c] += static_cast<uint64_t>(pixel[c]) * tap.weight;
                 colourWeight += tap.weight;
             }
             uint8_t* target = out + i * dstPixelStep;
             for (int c = 0; c < 3; c++)
             {
-                target[c] = colourWeight
-                                ? static_cast<uint8_t>((colour[c] + colourWeight / 2) / colourWeight)
-                                : uint8_t{0};
+                target[c] = colourWeight ? static_cast<uint8_t>((colour[c] + colourWeight / 2) / colourWeight)
+                                         : uint8_t{0};
             }
             target[3] = static_cast<uint8_t>((alpha + alphaWeight / 2) / alphaWeight);
         }

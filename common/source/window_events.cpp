@@ -125,6 +125,7 @@ void OnResized(bool maximised)
 {
     GetMainWindowState().maximised = maximised;
     Platform::SetMainWindowTopMost(maximised);
+    Engine::UpdateDeviceSize(0, 0);
     RunFrameForNewSize();
 }
 

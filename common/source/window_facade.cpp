@@ -14,7 +14,6 @@
 #include "frame_cycle.h"
 #include "input_state.h"
 #include "platform/platform.h"
-#include "renderer/renderer.h"
 #include "window_placement.h"
 
 #include <algorithm>
@@ -116,9 +115,8 @@ void TakeDefaultSizeOnce(MainWindowState& window)
 {
     if (window.defaultSizeTaken) return;
     window.defaultSizeTaken = true;
-    Renderer* renderer = GetRenderer();
-    window.defaultWidth = renderer ? static_cast<int>(renderer->GetSurfaceWidth()) : 0;
-    window.defaultHeight = renderer ? static_cast<int>(renderer->GetSurfaceHeight()) : 0;
+    window.defaultWidth = Engine::GetDeviceWidth();
+    window.defaultHeight = Engine::GetDeviceHeight();
 }
 
 void EnterFullscreen(MainWindowState& window, FrameCycleState& cycle)

@@ -790,7 +790,7 @@ int NullRenderer::BindShaderConstantUpdates() { return ReportConstantUpdatesUnus
 int NullRenderer::BindPipeline(RendererPipeline**, OrvShader* shader, const RenderState* state,
                                const VertexLayout* layout, void*)
 {
-    if (!shader || !state || !layout) return kRendererNullHandle;
+    if (!shader || !state) return kRendererNullHandle;
     NullProgram* program = AsProgram(shader);
     if (!program)
     {

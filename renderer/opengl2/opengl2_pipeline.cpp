@@ -90,7 +90,7 @@ void OpenGL2Renderer::ApplyScissor(const int16_t rectangle[4])
 int OpenGL2Renderer::BindPipeline(RendererPipeline**, OrvShader* shader, const RenderState* state,
                                   const VertexLayout* layout, void*)
 {
-    if (!shader || !state || !layout) return kRendererNullHandle;
+    if (!shader || !state) return kRendererNullHandle;
     GL2Program* program = ProgramOf(shader);
     if (!program)
     {

@@ -63,7 +63,8 @@ TEST(OrvThread, WakeIsAnAutoResetEvent)
     thread.sleepMs = 0; // a zero sleep returns whether or not the event was set
     thread.Wake();      // signalled before the thread runs: the first sleep consumes it
     thread.Start();
-    while (thread.rounds.load() < 3) std::this_thread::yield();
+    while (thread.rounds.load() < 3)
+        std::this_thread::yield();
     EXPECT_TRUE(thread.sleptFully.load()); // later sleeps found the event reset
 }
 
@@ -71,10 +72,12 @@ TEST(OrvThread, AThreadThatEndedCanBeStartedAgain)
 {
     OneShot thread;
     thread.Start();
-    while (thread.IsRunning()) std::this_thread::yield();
+    while (thread.IsRunning())
+        std::this_thread::yield();
     EXPECT_EQ(thread.runs.load(), 1);
     thread.Start();
-    while (thread.IsRunning()) std::this_thread::yield();
+    while (thread.IsRunning())
+        std::this_thread::yield();
     EXPECT_EQ(thread.runs.load(), 2);
 }
 
@@ -130,8 +133,9 @@ TEST_F(ImageCacherTest, OversizedResultsAreReducedAndExistingCopiesAreNotRedone)
     WritePng("wide.png", 100, 10, Solid(100, 10, {1, 2, 3, 255}));
     Engine::PreCacheImage("wide.png", 2, 2);
     WaitForCacher();
-    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Pre-cache final image size is larger than the device "
-                                                            "can support, it will be reduced to 64x6"});
+    EXPECT_EQ(TakeReportedLines(),
+              std::vector<std::string>{"Pre-cache final image size is larger than the device "
+                                       "can support, it will be reduced to 64x6"});
     const auto cached = Write() / "wide_2.000000_2.000000.png";
     std::string png = ReadBytes(cached);
     DecodedImage picture;

@@ -31,7 +31,8 @@ std::vector<uint8_t> ReadFile(const fs::path& path)
 std::vector<fs::path> CorpusFiles(const char* folder)
 {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(kCorpus / folder)) files.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(kCorpus / folder))
+        files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -75,7 +76,8 @@ bool ReferencePNG(const std::vector<uint8_t>* bytes, DecodedImage* out)
             const uint8_t* in8 = rows[y] + x * channels;
             uint8_t* dst = out->pixels.data() + (size_t{y} * out->width + x) * 4;
             const bool gray = channels < 3;
-            for (int c = 0; c < 3; c++) dst[c] = gray ? in8[0] : in8[c];
+            for (int c = 0; c < 3; c++)
+                dst[c] = gray ? in8[0] : in8[c];
             dst[3] = channels == 2 ? in8[1] : channels == 4 ? in8[3] : 255;
         }
     png_destroy_read_struct(&png, &info, nullptr);
@@ -88,7 +90,10 @@ struct JpegReferenceError
     jmp_buf jump;
 };
 
-void ReferenceJpegExit(j_common_ptr info) { longjmp(reinterpret_cast<JpegReferenceError*>(info->err)->jump, 1); }
+void ReferenceJpegExit(j_common_ptr info)
+{
+    longjmp(reinterpret_cast<JpegReferenceError*>(info->err)->jump, 1);
+}
 void ReferenceJpegQuiet(j_common_ptr) {}
 
 // RGB (or gray) straight from libjpeg, widened to RGBA here.
@@ -198,7 +203,8 @@ int MaxDifference(const DecodedImage& a, const DecodedImage& b)
 std::vector<uint8_t> Inflate(const GifFrame& frame, const DecodedImage& size)
 {
     std::vector<uint8_t> pixels(size_t{size.width} * size.height * 4);
-    EXPECT_TRUE(DecompressPixels(frame.compressed.data(), frame.compressed.size(), pixels.data(), pixels.size()));
+    EXPECT_TRUE(
+        DecompressPixels(frame.compressed.data(), frame.compressed.size(), pixels.data(), pixels.size()));
     return pixels;
 }
 
@@ -269,8 +275,9 @@ TEST_F(ImageCorpusTest, PngColourTypesBecomeRgba)
         std::vector<uint8_t> bytes = ReadFile(kCorpus / "png" / c.file);
         DecodedImage out;
         ASSERT_TRUE(DecodePNG(bytes.data(), bytes.size(), out)) << c.file;
-        EXPECT_EQ(std::vector<uint8_t>(out.pixels.begin() + c.pixel * 4, out.pixels.begin() + c.pixel * 4 + 4),
-                  std::vector<uint8_t>(c.expected, c.expected + 4))
+        EXPECT_EQ(
+            std::vector<uint8_t>(out.pixels.begin() + c.pixel * 4, out.pixels.begin() + c.pixel * 4 + 4),
+            std::vector<uint8_t>(c.expected, c.expected + 4))
             << c.file;
     }
 }
@@ -284,8 +291,8 @@ TEST_F(ImageCorpusTest, JpegsLoadLikeABareDecodeOrAreRefused)
         bool compare; // against the bare decode; CMYK is converted by the engine alone
     };
     const Case loads[] = {
-        {"testorig.jpg", 227, 149, true},     {"testimgari.jpg", 227, 149, true},
-        {"hopper_gray.jpg", 128, 128, true},  {"rgb.jpg", 100, 100, true},
+        {"testorig.jpg", 227, 149, true},       {"testimgari.jpg", 227, 149, true},
+        {"hopper_gray.jpg", 128, 128, true},    {"rgb.jpg", 100, 100, true},
         {"app13-multiple.jpg", 256, 160, true}, {"python-raw.jpg", 16, 16, true},
         {"truncated_jpeg.jpg", 100, 100, true}, {"pil_sample_cmyk.jpg", 100, 100, false},
     };
@@ -301,7 +308,8 @@ TEST_F(ImageCorpusTest, JpegsLoadLikeABareDecodeOrAreRefused)
             ASSERT_TRUE(ReferenceJPEG(&bytes, &reference)) << c.file;
             EXPECT_EQ(MaxDifference(out, reference), 0) << c.file;
         }
-        for (size_t i = 3; i < out.pixels.size(); i += 4) ASSERT_EQ(out.pixels[i], 255) << c.file;
+        for (size_t i = 3; i < out.pixels.size(); i += 4)
+            ASSERT_EQ(out.pixels[i], 255) << c.file;
     }
     EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{});
 
@@ -391,7 +399,8 @@ TEST_F(ImageCorpusTest, SingleFrameGifsMatchGiflibsOwnDecode)
     DecodedGif gif;
     ASSERT_TRUE(DecodeGifBytes(ReadFile(kCorpus / "gif" / "x-trans.gif"), gif));
     size_t transparent = 0;
-    for (size_t i = 3; i < gif.first.pixels.size(); i += 4) transparent += gif.first.pixels[i] == 0;
+    for (size_t i = 3; i < gif.first.pixels.size(); i += 4)
+        transparent += gif.first.pixels[i] == 0;
     EXPECT_GT(transparent, 0u);
 }
 
@@ -399,9 +408,11 @@ TEST_F(ImageCorpusTest, GifDelaysAreSecondsAndFramesKeepTheWholeCanvas)
 {
     DecodedGif gif;
     ASSERT_TRUE(DecodeGifBytes(ReadFile(kCorpus / "gif" / "welcome2.gif"), gif));
-    for (const GifFrame& frame : gif.frames) EXPECT_FLOAT_EQ(frame.delay, 1.0f);
+    for (const GifFrame& frame : gif.frames)
+        EXPECT_FLOAT_EQ(frame.delay, 1.0f);
     ASSERT_TRUE(DecodeGifBytes(ReadFile(kCorpus / "gif" / "fire.gif"), gif));
-    for (const GifFrame& frame : gif.frames) EXPECT_FLOAT_EQ(frame.delay, 0.05f);
+    for (const GifFrame& frame : gif.frames)
+        EXPECT_FLOAT_EQ(frame.delay, 0.05f);
     // Every frame of fire.gif draws something different onto the same canvas.
     EXPECT_NE(Inflate(gif.frames[0], gif.first), Inflate(gif.frames[1], gif.first));
 }

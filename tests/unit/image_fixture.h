@@ -37,7 +37,8 @@ protected:
     {
         Pixels pixels;
         pixels.reserve(size_t{width} * height * 4);
-        for (size_t i = 0; i < size_t{width} * height; i++) pixels.insert(pixels.end(), colour.begin(), colour.end());
+        for (size_t i = 0; i < size_t{width} * height; i++)
+            pixels.insert(pixels.end(), colour.begin(), colour.end());
         return pixels;
     }
 

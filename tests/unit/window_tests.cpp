@@ -187,13 +187,25 @@ TEST_F(WindowTest, SizeZeroMeansTheDeviceSizeOfTheFirstCallElseTheDesktop)
     EXPECT_EQ(GetWindowRecord().clientHeight, 1000);
 
     Orv::ResetEngineState();
-    Orv::CreateEngineWindow(1024, 768, 0, 0, false);
-    Orv::NullRenderer* renderer = StartOnNullRenderer(800, 600);
+    Orv::CreateEngineWindow(800, 600, 0, 0, false);
+    StartOnNullRenderer(800, 600);
     Engine::SetWindowSize(1024, 768, 0);
-    renderer->ResizeWindow(nullptr, nullptr, 1024, 768);
+    Engine::UpdateDeviceSize(0, 0);
+    ASSERT_EQ(Engine::GetDeviceWidth(), 1024);
     Engine::SetWindowSize(0, 0, 0);
     EXPECT_EQ(GetWindowRecord().clientWidth, 800) << "the default is the device size at the first call";
     EXPECT_EQ(GetWindowRecord().clientHeight, 600);
+}
+
+TEST_F(WindowTest, ASizeChangeHandsTheNewClientSizeToTheDisplay)
+{
+    Orv::CreateEngineWindow(800, 600, 0, 0, false);
+    StartOnNullRenderer(800, 600);
+    Engine::SetWindowSize(1024, 768, 0);
+    EXPECT_EQ(Engine::GetDeviceWidth(), 800) << "the platform reports the change as an event";
+    EXPECT_TRUE(Orv::DispatchNextEvent());
+    EXPECT_EQ(Engine::GetDeviceWidth(), 1024);
+    EXPECT_EQ(Engine::GetDeviceHeight(), 768);
 }
 
 TEST_F(WindowTest, FullscreenAndBackReturnsToTheRememberedPosition)

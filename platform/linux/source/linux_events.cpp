@@ -9,7 +9,8 @@
 // Limits: keys whose symbol is a Latin letter follow the keyboard layout; every other key is
 // named by its place on a US keyboard. With Num Lock off the keypad answers as the navigation
 // keys it doubles as. X11 says nothing when the user lets go of a window being dragged, so a
-// move or resize counts as finished once no further one has arrived for 300 ms. Alt+F4 belongs
+// move or resize counts as finished once no further one has arrived for 300 ms; nor does it tell
+// the user's moves from the program's, so a size the game sets is remembered too. Alt+F4 belongs
 // to the window manager, which closes the window as its close button would.
 #include "platform/platform.h"
 
@@ -160,6 +161,22 @@ bool IsMainWindow(Uint32 windowId)
     return window && SDL_GetWindowID(window) == windowId;
 }
 
+// Only a framed window in its normal state is moved or sized by the user; the rectangles of a
+// fullscreen, maximised or minimised window are not the ones to remember.
+bool IsPlacedByUser()
+{
+    auto* window = static_cast<SDL_Window*>(GetMainWindow());
+    constexpr Uint32 kNotPlaced = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
+    return window && !(SDL_GetWindowFlags(window) & kNotPlaced);
+}
+
+void NoteMoveOrSize()
+{
+    if (!IsPlacedByUser()) return;
+    g_bMoveSizePending = true;
+    g_iLastMoveSizeTicks = SDL_GetTicks64();
+}
+
 void TouchPosition(const SDL_TouchFingerEvent& finger, Event& out)
 {
     int width = 0, height = 0;
@@ -178,12 +195,10 @@ bool TranslateWindowEvent(const SDL_WindowEvent& window, Event& out)
         out.type = EventType::Close;
         return true;
     case SDL_WINDOWEVENT_MOVED:
-        g_bMoveSizePending = true;
-        g_iLastMoveSizeTicks = SDL_GetTicks64();
+        NoteMoveOrSize();
         return false;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        g_bMoveSizePending = true;
-        g_iLastMoveSizeTicks = SDL_GetTicks64();
+        NoteMoveOrSize();
         [[fallthrough]];
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -283,6 +298,7 @@ bool PollEvent(Event& event)
     if (g_bMoveSizePending && SDL_GetTicks64() - g_iLastMoveSizeTicks >= kMoveSizeSettleMs)
     {
         g_bMoveSizePending = false;
+        if (!IsPlacedByUser()) return false;
         event = Event{};
         event.type = EventType::MoveSizeFinished;
         return true;
