@@ -149,43 +149,43 @@ public:
     //-------------------------------------------------------------------------
     // [input]
     //-------------------------------------------------------------------------
-    static int GetPointerPressed();          // 1 in the frame the pointer went down
-    static int GetPointerReleased();         // 1 in the frame the pointer went up
-    static int GetPointerState();            // 1 while the pointer is down
-    static float GetPointerX();              // pointer position, virtual coordinates
-    static float GetPointerY();              // pointer position, virtual coordinates
-    static int GetRawKeyState(uint32_t key);    // 1 while the key is down; 0 above 511
-    static int GetRawKeyPressed(uint32_t key);  // 1 in the frame the key went down
-    static int GetRawKeyReleased(uint32_t key); // 1 in the frame the key went up
-    static int GetRawLastKey();              // last key code that went down
-    static float GetRawMouseX();             // mouse position, virtual coordinates; 0 without a mouse
-    static float GetRawMouseY();             // mouse position, virtual coordinates; 0 without a mouse
-    static float GetRawMouseWheel();         // accumulated wheel, 3 per notch
-    static float GetRawMouseWheelDelta();    // wheel movement since the last frame
-    static int GetRawMouseLeftPressed();     // left button went down this frame
-    static int GetRawMouseLeftReleased();    // left button went up this frame
-    static int GetRawMouseLeftState();       // left button is down
-    static int GetRawMouseRightPressed();    // right button went down this frame
-    static int GetRawMouseRightReleased();   // right button went up this frame
-    static int GetRawMouseRightState();      // right button is down
-    static int GetRawMouseMiddlePressed();   // middle button went down this frame
-    static int GetRawMouseMiddleReleased();  // middle button went up this frame
-    static int GetRawMouseMiddleState();     // middle button is down
-    static int GetRawMouseFourthPressed();   // fourth button went down this frame
-    static int GetRawMouseFourthReleased();  // fourth button went up this frame
-    static int GetRawMouseFourthState();     // fourth button is down
-    static int GetRawMouseFifthPressed();    // fifth button went down this frame
-    static int GetRawMouseFifthReleased();   // fifth button went up this frame
-    static int GetRawMouseFifthState();      // fifth button is down
+    static int GetPointerPressed();              // 1 in the frame the pointer went down
+    static int GetPointerReleased();             // 1 in the frame the pointer went up
+    static int GetPointerState();                // 1 while the pointer is down
+    static float GetPointerX();                  // pointer position, virtual coordinates
+    static float GetPointerY();                  // pointer position, virtual coordinates
+    static int GetRawKeyState(uint32_t key);     // 1 while the key is down; 0 above 511
+    static int GetRawKeyPressed(uint32_t key);   // 1 in the frame the key went down
+    static int GetRawKeyReleased(uint32_t key);  // 1 in the frame the key went up
+    static int GetRawLastKey();                  // last key code that went down
+    static float GetRawMouseX();                 // mouse position, virtual coordinates; 0 without a mouse
+    static float GetRawMouseY();                 // mouse position, virtual coordinates; 0 without a mouse
+    static float GetRawMouseWheel();             // accumulated wheel, 3 per notch
+    static float GetRawMouseWheelDelta();        // wheel movement since the last frame
+    static int GetRawMouseLeftPressed();         // left button went down this frame
+    static int GetRawMouseLeftReleased();        // left button went up this frame
+    static int GetRawMouseLeftState();           // left button is down
+    static int GetRawMouseRightPressed();        // right button went down this frame
+    static int GetRawMouseRightReleased();       // right button went up this frame
+    static int GetRawMouseRightState();          // right button is down
+    static int GetRawMouseMiddlePressed();       // middle button went down this frame
+    static int GetRawMouseMiddleReleased();      // middle button went up this frame
+    static int GetRawMouseMiddleState();         // middle button is down
+    static int GetRawMouseFourthPressed();       // fourth button went down this frame
+    static int GetRawMouseFourthReleased();      // fourth button went up this frame
+    static int GetRawMouseFourthState();         // fourth button is down
+    static int GetRawMouseFifthPressed();        // fifth button went down this frame
+    static int GetRawMouseFifthReleased();       // fifth button went up this frame
+    static int GetRawMouseFifthState();          // fifth button is down
 
     //-------------------------------------------------------------------------
     // [window]
     //-------------------------------------------------------------------------
-    static void SetWindowSize(int width, int height, int fullscreen); // client size fitted to the desktop; 0 = default
-    static void SetWindowPosition(int x, int y);     // outer top-left corner; not while fullscreen
-    static void SetWindowTitle(const char* text);    // the caption, UTF-8
-    static void SetWindowAllowResize(int allow);     // 0 stops the user resizing the window
-    static int IsCapturingImage();                   // 1 while a camera capture screen shows; never here
+    static void SetWindowSize(int width, int height, int fullscreen); // client size, fitted; 0 = default
+    static void SetWindowPosition(int x, int y);  // outer top-left corner; not while fullscreen
+    static void SetWindowTitle(const char* text); // the caption, UTF-8
+    static void SetWindowAllowResize(int allow);  // 0 stops the user resizing the window
+    static int IsCapturingImage();                // 1 while a camera capture screen shows; never here
 
     //-------------------------------------------------------------------------
     // [images]

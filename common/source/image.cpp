@@ -72,10 +72,12 @@ cImage* FindImage(uint32_t id)
 {
     return ImageTable().Find(id);
 }
+
 ImageDefaults& GetImageDefaults()
 {
     return g_Defaults;
 }
+
 void SetImageUserHooks(const ImageUserHooks& hooks)
 {
     g_UserHooks = hooks;
@@ -918,18 +920,22 @@ void Engine::SetDefaultMagFilter(uint32_t mode)
 {
     g_Defaults.magFilter = ClampMode(mode);
 }
+
 void Engine::SetDefaultMinFilter(uint32_t mode)
 {
     g_Defaults.minFilter = ClampMode(mode);
 }
+
 void Engine::SetDefaultWrapU(uint32_t mode)
 {
     g_Defaults.wrapU = ClampMode(mode);
 }
+
 void Engine::SetDefaultWrapV(uint32_t mode)
 {
     g_Defaults.wrapV = ClampMode(mode);
 }
+
 void Engine::SetGenerateMipmaps(int generate)
 {
     g_Defaults.generateMipmaps = generate > 0;

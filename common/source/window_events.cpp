@@ -77,7 +77,11 @@ void OnText(const char* text)
     while (*bytes)
     {
         unsigned char lead = *bytes;
-        int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+        int extra = lead < 0x80             ? 0
+                    : (lead & 0xE0) == 0xC0 ? 1
+                    : (lead & 0xF0) == 0xE0 ? 2
+                    : (lead & 0xF8) == 0xF0 ? 3
+                                            : -1;
         if (extra < 0)
         {
             bytes++;
@@ -87,13 +91,8 @@ void OnText(const char* text)
         int taken = 1;
         for (; taken <= extra && (bytes[taken] & 0xC0) == 0x80; taken++)
             codePoint = (codePoint << 6) | (bytes[taken] & 0x3Fu);
-        if (taken <= extra)
-        {
-            bytes += taken;
-            continue;
-        }
         bytes += taken;
-        Input::CharacterInput(codePoint);
+        if (taken > extra) Input::CharacterInput(codePoint);
     }
 }
 
@@ -106,7 +105,8 @@ void OnText(const char* text)
 void RunFrameForNewSize()
 {
     ShellState& shell = GetShellState();
-    if (!shell.engineInitialised || shell.insideFrame || Engine::IsCapturingImage() || !shell.app.loop) return;
+    if (!shell.engineInitialised || shell.insideFrame || Engine::IsCapturingImage() || !shell.app.loop)
+        return;
     try
     {
         if (Renderer* renderer = GetRenderer()) renderer->BeginFrame();

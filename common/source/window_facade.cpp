@@ -91,7 +91,8 @@ void* CreateEngineWindow(int width, int height, int x, int y, bool fullscreen)
     }
     else if (LoadWindowPosition(left, right, top, bottom))
     {
-        Platform::ScreenRect rect = RestoreSavedWindow(left, right, top, bottom, Platform::GetVirtualScreenRect());
+        Platform::ScreenRect rect =
+            RestoreSavedWindow(left, right, top, bottom, Platform::GetVirtualScreenRect());
         x = rect.x;
         y = rect.y;
         width = rect.width;
@@ -174,7 +175,10 @@ void ApplyWindowSize(int width, int height, bool fullscreen, bool overSize)
 // [facade]
 //-----------------------------------------------------------------------------
 
-void Engine::SetWindowSize(int width, int height, int fullscreen) { ApplyWindowSize(width, height, fullscreen != 0, false); }
+void Engine::SetWindowSize(int width, int height, int fullscreen)
+{
+    ApplyWindowSize(width, height, fullscreen != 0, false);
+}
 
 void Engine::SetWindowPosition(int x, int y)
 {

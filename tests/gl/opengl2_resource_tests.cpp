@@ -69,8 +69,8 @@ TEST(GLEntryPointTest, RequiredEntryPointsAreLookedUpInOrderUntilOneIsMissing)
     Orv::GL2LoadResult result = Orv::LoadGL2Functions(gl, &FakeLookup);
     EXPECT_EQ(result.missingRequired, nullptr);
     // The frame-buffer extension is reported but does not stop anything.
-    EXPECT_EQ(result.missingFrameBuffer,
-              (std::vector<const char*>{"glBindFramebufferEXT", "glRenderbufferStorageEXT"}));
+    EXPECT_EQ(std::vector<std::string>(result.missingFrameBuffer.begin(), result.missingFrameBuffer.end()),
+              (std::vector<std::string>{"glBindFramebufferEXT", "glRenderbufferStorageEXT"}));
     EXPECT_NE(gl.GenerateMipmap, nullptr); // found under the extension's name
     ASSERT_GE(g_Looked.size(), required.size());
     EXPECT_EQ(std::vector<std::string>(g_Looked.end() - static_cast<long>(required.size()), g_Looked.end()), required);

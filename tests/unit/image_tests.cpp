@@ -436,3 +436,21 @@ TEST_F(ImageTest, AlphaOnlyPicturesAreTransparentWithoutAMask)
     delete[] data;
     EXPECT_FALSE(image.LoadFromData(0, 5, alpha.data(), cImage::kFormatRGBA));
 }
+
+TEST_F(ImageTest, TheFrameCycleStepsAnimatedImagesWithTheEngineClock)
+{
+    StartOnNullRenderer();
+    std::filesystem::copy_file(std::filesystem::path(BRIGHTLOOM_CORPUS_DIR) / "gif" / "welcome2.gif",
+                               Media() / "welcome.gif");
+    cImage* image = Image(Engine::LoadImage("welcome.gif"));
+    Engine::Timer();
+    Engine::Update(0); // the first frame starts now
+    Orv::Headless::AdvanceClock(900000);
+    Engine::Timer();
+    Engine::Update(0);
+    EXPECT_EQ(image->GetCurrentFrame(), 0u);
+    Orv::Headless::AdvanceClock(200000);
+    Engine::Timer();
+    Engine::Update(0);
+    EXPECT_EQ(image->GetCurrentFrame(), 1u);
+}

@@ -93,7 +93,10 @@ Edges KeyEdges(uint32_t code)
 {
     return {Engine::GetRawKeyPressed(code), Engine::GetRawKeyState(code), Engine::GetRawKeyReleased(code)};
 }
-Edges PointerEdges() { return {Engine::GetPointerPressed(), Engine::GetPointerState(), Engine::GetPointerReleased()}; }
+Edges PointerEdges()
+{
+    return {Engine::GetPointerPressed(), Engine::GetPointerState(), Engine::GetPointerReleased()};
+}
 } // namespace
 
 class InputTest : public EngineTest
@@ -225,7 +228,8 @@ TEST_F(InputTest, KeyCodesFrom512OnWarnAndChangeNothing)
 TEST_F(InputTest, LosingTheFocusReleasesAltAndTheThreeMainButtons)
 {
     KeyDown(18, Orv::Platform::kModLeftAlt);
-    for (MouseButtonId button : {MouseButtonId::Left, MouseButtonId::Right, MouseButtonId::Middle, MouseButtonId::Extra1})
+    for (MouseButtonId button :
+         {MouseButtonId::Left, MouseButtonId::Right, MouseButtonId::Middle, MouseButtonId::Extra1})
         Button(button, true);
     Engine::Sync();
     Simple(EventType::Deactivated);
@@ -279,11 +283,16 @@ TEST_F(InputTest, EachMouseButtonHasItsOwnEdges)
         int (*released)();
     };
     const Case cases[] = {
-        {MouseButtonId::Left, Engine::GetRawMouseLeftPressed, Engine::GetRawMouseLeftState, Engine::GetRawMouseLeftReleased},
-        {MouseButtonId::Right, Engine::GetRawMouseRightPressed, Engine::GetRawMouseRightState, Engine::GetRawMouseRightReleased},
-        {MouseButtonId::Middle, Engine::GetRawMouseMiddlePressed, Engine::GetRawMouseMiddleState, Engine::GetRawMouseMiddleReleased},
-        {MouseButtonId::Extra1, Engine::GetRawMouseFourthPressed, Engine::GetRawMouseFourthState, Engine::GetRawMouseFourthReleased},
-        {MouseButtonId::Extra2, Engine::GetRawMouseFifthPressed, Engine::GetRawMouseFifthState, Engine::GetRawMouseFifthReleased},
+        {MouseButtonId::Left, Engine::GetRawMouseLeftPressed, Engine::GetRawMouseLeftState,
+         Engine::GetRawMouseLeftReleased},
+        {MouseButtonId::Right, Engine::GetRawMouseRightPressed, Engine::GetRawMouseRightState,
+         Engine::GetRawMouseRightReleased},
+        {MouseButtonId::Middle, Engine::GetRawMouseMiddlePressed, Engine::GetRawMouseMiddleState,
+         Engine::GetRawMouseMiddleReleased},
+        {MouseButtonId::Extra1, Engine::GetRawMouseFourthPressed, Engine::GetRawMouseFourthState,
+         Engine::GetRawMouseFourthReleased},
+        {MouseButtonId::Extra2, Engine::GetRawMouseFifthPressed, Engine::GetRawMouseFifthState,
+         Engine::GetRawMouseFifthReleased},
     };
     for (const Case& c : cases)
     {
@@ -293,13 +302,17 @@ TEST_F(InputTest, EachMouseButtonHasItsOwnEdges)
         int downCount = 0;
         for (const Case& other : cases) downCount += other.state();
         EXPECT_EQ(downCount, 1) << static_cast<int>(c.button);
-        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{1, 1, 0})) << static_cast<int>(c.button);
+        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{1, 1, 0}))
+            << static_cast<int>(c.button);
         Engine::Sync();
-        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{0, 1, 0})) << static_cast<int>(c.button);
+        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{0, 1, 0}))
+            << static_cast<int>(c.button);
         Button(c.button, false);
-        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{0, 0, 1})) << static_cast<int>(c.button);
+        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{0, 0, 1}))
+            << static_cast<int>(c.button);
         Engine::Sync();
-        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{0, 0, 0})) << static_cast<int>(c.button);
+        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{0, 0, 0}))
+            << static_cast<int>(c.button);
     }
 }
 
@@ -367,7 +380,9 @@ TEST_F(TouchTest, ATouchHeldMoreThanASecondIsHeldAndOneLetGoEarlierIsATap)
         bool released;
         int kind;
     };
-    const Case cases[] = {{1.5, false, Orv::kTouchHeld}, {0.5, true, Orv::kTouchTap}, {0.5, false, Orv::kTouchUndecided},
+    const Case cases[] = {{1.5, false, Orv::kTouchHeld},
+                          {0.5, true, Orv::kTouchTap},
+                          {0.5, false, Orv::kTouchUndecided},
                           {1.5, true, Orv::kTouchHeld}};
     for (const Case& c : cases)
     {
@@ -428,7 +443,8 @@ TEST_F(TouchTest, ATapInsideOneFrameIsSeenByThePointer)
     Orv::GetInputState().touchRegistered = false;
     Positioned(EventType::TouchDown, 30, 40, 5);
     Engine::Sync();
-    EXPECT_EQ(Engine::GetPointerState(), 0) << "touches count for the pointer only on a window registered for them";
+    EXPECT_EQ(Engine::GetPointerState(), 0)
+        << "touches count for the pointer only on a window registered for them";
 }
 
 //-----------------------------------------------------------------------------
@@ -498,7 +514,8 @@ TEST_F(InputTest, WasdSteersTheJoystickWithinItsLimit)
 
     KeyDown('S');
     for (int frame = 0; frame < 100; frame++) Engine::Sync();
-    EXPECT_NEAR(std::hypot(state.joystickX, state.joystickY), 1.0f, 1e-6f) << "the vector is cut to the limit";
+    EXPECT_NEAR(std::hypot(state.joystickX, state.joystickY), 1.0f, 1e-6f)
+        << "the vector is cut to the limit";
 
     KeyDown(16, Orv::Platform::kModLeftShift);
     Engine::Sync();

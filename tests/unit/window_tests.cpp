@@ -44,7 +44,8 @@ protected:
     {
         std::string data;
         for (int32_t value : values)
-            for (int shift = 0; shift < 32; shift += 8) data.push_back(static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF));
+            for (int shift = 0; shift < 32; shift += 8)
+                data.push_back(static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF));
         data.resize(bytes);
         std::ofstream(PositionFile(), std::ios::binary) << data;
     }
@@ -59,7 +60,8 @@ protected:
     {
         std::string data;
         for (int32_t value : values)
-            for (int shift = 0; shift < 32; shift += 8) data.push_back(static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF));
+            for (int shift = 0; shift < 32; shift += 8)
+                data.push_back(static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF));
         return data;
     }
 

@@ -119,7 +119,8 @@ constexpr KeyLookup BuildKeyLookup(const KeyRange (&table)[N])
     KeyLookup lookup{};
     for (const KeyRange& range : table)
         for (int scancode = range.first; scancode <= range.last; scancode++)
-            lookup[static_cast<size_t>(scancode)] = static_cast<uint8_t>(range.code + (scancode - range.first));
+            lookup[static_cast<size_t>(scancode)] =
+                static_cast<uint8_t>(range.code + (scancode - range.first));
     return lookup;
 }
 
