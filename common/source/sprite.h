@@ -205,8 +205,12 @@ public:
     void Resume();
     void SetFrame(int frame); // 1-based; reports and clamps
     void SetSpeed(float fps);
-    // The per-frame update: animation (the physics write-back joins it later).
-    void Update(float step);
+    // The per-frame update of an active sprite: animation (the physics write-back joins it
+    // later). Inline because the manager calls it for every sprite every frame.
+    void Update(float step)
+    {
+        if ((m_iFlags & (kActive | kPlaying)) == (kActive | kPlaying)) StepAnimation(step);
+    }
 
     //-------------------------------------------------------------------------
     // Drawing (sprite_vertices.cpp)
@@ -225,7 +229,6 @@ public:
 
 private:
     friend class cSpriteMgrEx;
-    friend void ResetSpriteState();
 
     void Link();
     void Unlink();
@@ -244,6 +247,7 @@ private:
     void MovedBody() {}
 
     void ReleaseImage();
+    void CountStages();
     void Register(cImage* image);
     void Unregister(cImage* image);
     bool UsesImage(const cImage* image) const;
@@ -252,6 +256,7 @@ private:
     void ApplyTransparency(uint8_t mode);
     bool ImagesHaveTransparency() const;
     void ShowFrame(int frame, bool fromStep);
+    void StepAnimation(float step);
     void BaseSize(float& width, float& height) const; // image or frame size in pixels
 
     //-------------------------------------------------------------------------
@@ -326,13 +331,20 @@ private:
 
 // The sprite table and its lookup, for families that take sprite ids.
 cSprite* FindSprite(uint32_t id);
+// The lookup of a facade function: a miss reports "Sprite <id> does not exist".
+cSprite* FindSpriteOrReport(uint32_t id);
 
-// Deletes every sprite (with or without an id) and forgets the one-time warnings, so one process
-// can start the engine many times. Runs while the renderer and the images still exist.
+// Deletes every sprite, with an id or without, and restarts the creation serial.
+void DeleteEverySprite();
+
+// Deletes every sprite (with or without an id), empties the draw manager and forgets the
+// one-time warnings, so one process can start the engine many times. Runs while the renderer and
+// the images still exist.
 void ResetSpriteState();
 
 // Resolves shader ids for SetSpriteShader; the shader family installs it.
 using ShaderLookup = OrvShader* (*)(uint32_t id);
 void SetSpriteShaderLookup(ShaderLookup lookup);
+ShaderLookup GetSpriteShaderLookup();
 
 } // namespace Orv
