@@ -2,6 +2,7 @@
 # Installs what is missing, builds and runs every test suite.
 # Usage: scripts/test.sh [build-dir] [extra cmake arguments...]
 # Tests that need a display run under xvfb-run when there is no display.
+# BRIGHTLOOM_CTEST_ARGS adds arguments to ctest (for example -R to pick tests).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
@@ -17,4 +18,4 @@ if [ -z "${DISPLAY:-}" ]; then
   run=(xvfb-run -a -s "-screen 0 1920x1080x24")
 fi
 cd "$build"
-"${run[@]}" ctest --output-on-failure -j "$(nproc)"
+"${run[@]}" ctest --output-on-failure -j "$(nproc)" ${BRIGHTLOOM_CTEST_ARGS:-}
