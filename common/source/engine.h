@@ -14,6 +14,8 @@
 //   [input]    pointer, raw keys and raw mouse
 //   [window]   the main window's size, position, title and resizing
 //   [images]   loading, sub-images, filters and wrap, defaults, pre-caching
+//   [sprites]  creation, placement, appearance, animation, drawing one now
+//   [2d view]  the view offset and zoom, world and screen conversions
 #pragma once
 
 #include <cstdint>
@@ -213,6 +215,114 @@ public:
     static void SetDefaultWrapU(uint32_t mode);                    // later images; 2 or more counts as 1
     static void SetDefaultWrapV(uint32_t mode);                    // later images; 2 or more counts as 1
     static void SetGenerateMipmaps(int generate);                  // later images get mipmaps when > 0
+
+    //-------------------------------------------------------------------------
+    // [sprites]
+    //-------------------------------------------------------------------------
+    static uint32_t CreateSprite(uint32_t imageId);                  // new id; image 0 gives a 10 x 10 white sprite
+    static void CreateSprite(uint32_t id, uint32_t imageId);         // create under a chosen id
+    static uint32_t LoadSprite(const char* file);                    // new id; the sprite owns an image loaded from file
+    static void LoadSprite(uint32_t id, const char* file);           // same under a chosen id
+    static uint32_t CloneSprite(uint32_t sourceId);                  // copy with a new id, without a physics body
+    static void CloneSprite(uint32_t newId, uint32_t sourceId);      // copy under a chosen id
+    static uint32_t CreateDummySprite();                             // no image, no shader, never drawn
+    static void DeleteSprite(uint32_t id);                           // unknown ids ignored
+    static void DeleteAllSprites();                                  // every sprite; ids start again at 100001
+    static int GetSpriteExists(uint32_t id);                         // 1 if the id holds a sprite
+    static void SetSpritePosition(uint32_t id, float x, float y);    // top-left corner
+    static void SetSpritePositionByOffset(uint32_t id, float x, float y); // offset point
+    static void SetSpriteX(uint32_t id, float x);                    // top-left x
+    static void SetSpriteY(uint32_t id, float y);                    // top-left y
+    static float GetSpriteX(uint32_t id);                            // top-left x
+    static float GetSpriteY(uint32_t id);                            // top-left y
+    static float GetSpriteXByOffset(uint32_t id);                    // offset point x
+    static float GetSpriteYByOffset(uint32_t id);                    // offset point y
+    static void SetSpriteOffset(uint32_t id, float x, float y);      // pivot from the top-left; the sprite stays put
+    static float GetSpriteOffsetX(uint32_t id);                      // pivot x from the left edge
+    static float GetSpriteOffsetY(uint32_t id);                      // pivot y from the top edge
+    static void SetSpriteAngle(uint32_t id, float degrees);          // clockwise about the offset point
+    static void SetSpriteAngleRad(uint32_t id, float radians);       // same in radians
+    static float GetSpriteAngle(uint32_t id);                        // degrees, 0 to 360
+    static float GetSpriteAngleRad(uint32_t id);                     // radians, 0 to 2 pi
+    static void SetSpriteSize(uint32_t id, float width, float height); // -1 derives a side from the image
+    static float GetSpriteWidth(uint32_t id);                        // current width
+    static float GetSpriteHeight(uint32_t id);                       // current height
+    static void SetSpriteScale(uint32_t id, float x, float y);       // of the unscaled size; keeps the top-left
+    static void SetSpriteScaleByOffset(uint32_t id, float x, float y); // same, keeps the offset point
+    static float GetSpriteScaleX(uint32_t id);                       // width / unscaled width
+    static float GetSpriteScaleY(uint32_t id);                       // height / unscaled height
+    static void SetSpriteDepth(uint32_t id, int depth);              // larger is further back; default 10
+    static int GetSpriteDepth(uint32_t id);                          // the draw depth
+    static float GetSpriteXFromWorld(uint32_t id, float x, float y); // sprite-local x of a world point
+    static float GetSpriteYFromWorld(uint32_t id, float x, float y); // sprite-local y of a world point
+    static int GetSpritePixelFromX(uint32_t id, float x);            // image pixel of a local x distance
+    static int GetSpritePixelFromY(uint32_t id, float y);            // image pixel of a local y distance
+    static float GetSpriteXFromPixel(uint32_t id, int pixel);        // local x distance of an image pixel
+    static float GetSpriteYFromPixel(uint32_t id, int pixel);        // local y distance of an image pixel
+    static void SetSpriteColor(uint32_t id, int red, int green, int blue, int alpha); // 0-255 tint
+    static void SetSpriteColorRed(uint32_t id, int red);             // 0-255
+    static void SetSpriteColorGreen(uint32_t id, int green);         // 0-255
+    static void SetSpriteColorBlue(uint32_t id, int blue);           // 0-255
+    static void SetSpriteColorAlpha(uint32_t id, int alpha);         // 0-255; below 255 blends
+    static int GetSpriteColorRed(uint32_t id);                       // 0-255
+    static int GetSpriteColorGreen(uint32_t id);                     // 0-255
+    static int GetSpriteColorBlue(uint32_t id);                      // 0-255
+    static int GetSpriteColorAlpha(uint32_t id);                     // 0-255
+    static void SetSpriteImage(uint32_t id, uint32_t imageId);       // 0 for none; frames are dropped
+    static void SetSpriteImage(uint32_t id, uint32_t imageId, int rebuildShape); // same, shape rebuilt when 1
+    static uint32_t GetSpriteImageID(uint32_t id);                   // the image drawn, 0 for none
+    static void SetSpriteAdditionalImage(uint32_t id, uint32_t imageId, int stage); // texture stage 1 to 7
+    static void SetSpriteTransparency(uint32_t id, int mode);        // 0 opaque, 1 alpha, 2 additive, 3 custom
+    static int GetSpriteTransparency(uint32_t id);                   // the transparency mode
+    static void SetSpriteBlendModes(uint32_t id, int source, int destination); // factors of mode 3
+    static void SetSpriteFlip(uint32_t id, int horizontal, int vertical); // mirror the picture
+    static int GetSpriteFlippedH(uint32_t id);                       // 1 when mirrored left to right
+    static int GetSpriteFlippedV(uint32_t id);                       // 1 when mirrored top to bottom
+    static void SetSpriteUV(uint32_t id, float u1, float v1, float u2, float v2, float u3, float v3, float u4,
+                            float v4);                               // corner UVs: TL, BL, TR, BR
+    static void SetSpriteUVOffset(uint32_t id, float u, float v);    // added to the texture coordinates
+    static void SetSpriteUVScale(uint32_t id, float u, float v);     // divides the UV span
+    static void SetSpriteUVBorder(uint32_t id, float border);        // inset in texels; negative is 0
+    static void SetSpriteSnap(uint32_t id, int snap);                // corners on whole device pixels
+    static void SetSpriteScissor(uint32_t id, float x1, float y1, float x2, float y2); // own clip; all 0 removes
+    static void SetSpriteShader(uint32_t id, uint32_t shaderId);     // 0 restores the default
+    static void SetSpriteVisible(uint32_t id, int visible);          // drawn when > 0
+    static int GetSpriteVisible(uint32_t id);                        // 1 when drawn
+    static void SetSpriteActive(uint32_t id, int active);            // updated each frame when > 0
+    static int GetSpriteActive(uint32_t id);                         // 1 when updated
+    static int GetSpriteInScreen(uint32_t id);                       // 1 when its bounding circle is on screen
+    static void FixSpriteToScreen(uint32_t id, int fixed);           // 1 ignores the 2D view, 0 follows it
+    static void SetSpriteAnimation(uint32_t id, int frameWidth, int frameHeight, int frameCount); // cut frames
+    static void SetSpriteFrame(uint32_t id, int frame);              // show frame 1 to count
+    static void SetSpriteSpeed(uint32_t id, float fps);              // frames per second
+    static void PlaySprite(uint32_t id);                             // all frames at 10 fps, looping
+    static void PlaySprite(uint32_t id, float fps);                  // all frames, looping
+    static void PlaySprite(uint32_t id, float fps, int loop);        // all frames
+    static void PlaySprite(uint32_t id, float fps, int loop, int fromFrame, int toFrame); // a range, 1-based
+    static void StopSprite(uint32_t id);                             // stays on the current frame
+    static void ResumeSprite(uint32_t id);                           // plays on from the current frame
+    static int GetSpriteCurrentFrame(uint32_t id);                   // 1-based, 0 without frames
+    static int GetSpriteFrameCount(uint32_t id);                     // frames cut
+    static int GetSpritePlaying(uint32_t id);                        // 1 while playing
+    static void DrawSprite(uint32_t id);                             // draw it alone now, outside the passes
+    static void SetSortCreated();                                    // obsolete; shows a notice once
+    static void SetSortDepth();                                      // obsolete; shows a notice once
+    static void SetSortTextures();                                   // obsolete; shows a notice once
+    static void SetSortTransparentDepth();                           // obsolete; shows a notice once
+
+    //-------------------------------------------------------------------------
+    // [2d view]
+    //-------------------------------------------------------------------------
+    static void SetViewOffset(float x, float y); // world point at the screen's top-left (zoom mode 0)
+    static void SetViewZoom(float zoom);         // at least 0.001
+    static void SetViewZoomMode(int mode);       // 0 about the world origin, 1 about the screen centre
+    static float GetViewOffsetX();               // the view offset
+    static float GetViewOffsetY();               // the view offset
+    static float GetViewZoom();                  // the view zoom
+    static float WorldToScreenX(float x);        // world to virtual screen
+    static float WorldToScreenY(float y);        // world to virtual screen
+    static float ScreenToWorldX(float x);        // virtual screen to world
+    static float ScreenToWorldY(float y);        // virtual screen to world
 };
 
 } // namespace Orv

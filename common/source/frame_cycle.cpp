@@ -22,6 +22,8 @@
 #include "renderer/renderer_selection.h"
 #include "renderer/shader_constants.h"
 #include "shell.h"
+#include "sprite.h"
+#include "sprite_manager.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -77,11 +79,11 @@ void LoadDefaultFonts() { CreateDefaultShaders(GetRenderer()); }
 void StartSoundSystem() {}
 void UpdateShaderTimeConstants(double seconds) { SetShaderTimeConstants(seconds); }
 void UpdateAnimatedImages() { StepAnimatedImages(GetEngineClock().seconds); }
-void UpdateSprites(float) {}
+void UpdateSprites(float step) { GetSpriteManager().Update(step); }
 void UpdateParticleEmitters(float) {}
 void UpdateTexts(float) {}
-void DrawSpritesBehind(int) {}
-void DrawSpritesInFront(int) {}
+void DrawSpritesBehind(int splitDepth) { GetSpriteManager().Draw(splitDepth, 2); }
+void DrawSpritesInFront(int splitDepth) { GetSpriteManager().Draw(splitDepth, 1); }
 void DrawPhysicsDebug() {}
 void DrawPrintBuffer() {}
 void RollInputOver() { Input::RollOver(); }
@@ -257,6 +259,7 @@ void Engine::Render2DBack()
     FrameCycleState& state = GetFrameCycle();
     if (!state.renderer) return;
     PhaseTimer timer;
+    ResetSpriteDrawCounters();
     DrawSpritesBehind(state.global3DDepth);
     state.drawing2DTime = timer.Elapsed();
 }
@@ -414,6 +417,8 @@ namespace Orv
 {
 void ResetEngineState()
 {
+    // Sprites first: they let go of their images and renderer handles, which still exist.
+    ResetSpriteState();
     ResetImageState();
     FrameCycleState& state = GetFrameCycle();
     ReleaseDefaultShaders(state.renderer);

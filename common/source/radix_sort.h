@@ -39,10 +39,10 @@ template <typename T> T* RadixSortByKey(T* items, T* scratch, size_t count)
         uint32_t shift = digit * 8;
         if (table[(source[0].key >> shift) & 0xFF] == count) continue;
         uint32_t offset = 0;
-        for (uint32_t& bucket : table)
+        for (uint32_t bucket = 0; bucket < 256; bucket++)
         {
-            uint32_t n = bucket;
-            bucket = offset;
+            uint32_t n = table[bucket];
+            table[bucket] = offset;
             offset += n;
         }
         for (size_t j = 0; j < count; j++)
