@@ -1,5 +1,5 @@
-// Gemrow: for now it only starts the engine and runs frames until Escape is held or the window
-// is closed.
+// Gemrow: for now it only sets up the screen and runs frames until Escape is held or the window
+// is closed. The 1920 x 1080 screen in the 1024 x 768 window shows the letterbox bands.
 #include "common/source/app.h"
 #include "common/source/engine.h"
 
@@ -12,7 +12,14 @@ namespace
 constexpr uint32_t kKeyEscape = 27;
 }
 
-void App::Begin() { Engine::SetSyncRate(60, 0); }
+void App::Begin()
+{
+    Engine::SetVirtualResolution(1920, 1080);
+    Engine::SetWindowTitle("Orv Gemrow Game");
+    Engine::SetClearColor(30, 60, 120);
+    Engine::SetBorderColor(0, 0, 0); // the border followed the clear colour until now
+    Engine::SetSyncRate(60, 0);
+}
 
 int App::Loop()
 {

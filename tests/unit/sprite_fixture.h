@@ -1,0 +1,84 @@
+// Start-up for the sprite and draw-manager tests: the engine on a NullRenderer that records every
+// draw (shader, texture, state and the vertices it drew), the game's 1920 x 1080 virtual screen on
+// a device of the same size, and pictures made on the fly.
+#pragma once
+
+#include "common/source/default_shaders.h"
+#include "common/source/sprite.h"
+#include "common/source/sprite_manager.h"
+#include "image_fixture.h"
+
+#include <vector>
+
+class RecordingRenderer : public Orv::NullRenderer
+{
+public:
+    struct Draw
+    {
+        Orv::OrvShader* shader;
+        Orv::RendererTexture* texture; // unit 0
+        Orv::RenderState state;
+        int count;
+        std::vector<Orv::Vertex2D> vertices; // what the vertex object held
+    };
+
+    RecordingRenderer(uint32_t width, uint32_t height) : NullRenderer(width, height) {}
+
+    int DrawVertices(void* unused, Orv::RendererVertices* vertices, int count) override
+    {
+        int result = NullRenderer::DrawVertices(unused, vertices, count);
+        const BoundState& bound = GetBoundState();
+        Draw draw{bound.shader, bound.textures[0], bound.renderState, count, {}};
+        if (const std::vector<uint8_t>* data = GetVertexData(vertices))
+        {
+            draw.vertices.resize(data->size() / sizeof(Orv::Vertex2D));
+            std::memcpy(draw.vertices.data(), data->data(), draw.vertices.size() * sizeof(Orv::Vertex2D));
+        }
+        draws.push_back(std::move(draw));
+        return result;
+    }
+
+    std::vector<Draw> draws;
+};
+
+class SpriteFixture : public ImageFixture
+{
+protected:
+    void SetUp() override
+    {
+        ImageFixture::SetUp();
+        Start(1920, 1080);
+    }
+
+    void Start(uint32_t deviceWidth, uint32_t deviceHeight)
+    {
+        m_pRecorder = new RecordingRenderer(deviceWidth, deviceHeight);
+        Orv::Engine::InitGraphicsOn(m_pRecorder);
+        Orv::Engine::SetVirtualResolution(1920, 1080);
+        TakeReportedLines();
+    }
+
+    // A picture of one colour loaded as an image; alpha below 255 gives it transparency.
+    uint32_t MakeImage(const std::string& name, uint32_t width, uint32_t height, std::array<uint8_t, 4> colour)
+    {
+        WritePng(name, width, height, Solid(width, height, colour));
+        uint32_t id = Orv::Engine::LoadImage(name.c_str());
+        TakeReportedLines();
+        return id;
+    }
+
+    static Orv::cSprite* Sprite(uint32_t id) { return Orv::FindSprite(id); }
+
+    // One frame's drawing, with the recorder and the counters emptied first.
+    std::vector<RecordingRenderer::Draw>& RenderFrame()
+    {
+        m_pRecorder->draws.clear();
+        m_pRecorder->GetCounters() = Orv::NullRenderer::Counters{};
+        Orv::Engine::Render();
+        return m_pRecorder->draws;
+    }
+
+    static Orv::cSpriteMgrEx& Manager() { return Orv::GetSpriteManager(); }
+
+    RecordingRenderer* m_pRecorder = nullptr;
+};
