@@ -11,6 +11,7 @@
 #include "null_renderer.h"
 
 #include "common/source/apperrors.h"
+#include "renderer/builtin_shader_texts.h"
 #include "renderer/renderer_checks.h"
 
 #include <cctype>
@@ -164,19 +165,6 @@ std::vector<Declaration> ScanDeclarations(const char* text, const char* keyword)
 }
 
 std::string WithoutBrackets(const std::string& name) { return name.substr(0, name.find('[')); }
-
-// Stand-ins for the built-in shaders: the declarations the OpenGL 2 texts make.
-const char kColorVertex[] = "attribute vec3 position;\nattribute vec4 color;\nuniform mat4 orv_Ortho;\n";
-const char kColorPixel[] = "void main() {}\n";
-const char kTexColorVertex[] =
-    "attribute vec3 position;\nattribute vec4 color;\nattribute vec2 uv;\nuniform mat4 orv_Ortho;\n";
-const char kTexColorPixel[] = "uniform sampler2D texture0;\n";
-const char kQuadVertex[] = "attribute vec3 position;\nuniform float orv_invert;\n";
-const char kSpriteVertex[] =
-    "attribute vec3 position;\nattribute vec4 color;\nattribute vec2 uv;\nuniform mat4 orv_Ortho;\n";
-const char kParticlesVertex[] =
-    "attribute vec3 position;\nattribute vec4 color;\nattribute vec2 uv;\nuniform mat4 orv_ViewProj;\n";
-const char kParticlesColorVertex[] = "attribute vec3 position;\nattribute vec4 color;\nuniform mat4 orv_ViewProj;\n";
 
 } // namespace
 
@@ -653,14 +641,10 @@ bool NullRenderer::BuildProgram(OrvShader& shader)
 OrvShader* NullRenderer::BuildBuiltIn(OrvShader* shader, const char* name, const char* vertexText,
                                       const char* pixelText)
 {
-    OrvShader* built = shader ? shader : new OrvShader;
-    built->vertexName = name;
-    built->pixelName = name;
-    built->vertexText = vertexText;
-    built->pixelText = pixelText;
-    built->flags = ShaderFlags::kBuiltIn;
-    BuildProgram(*built);
-    return built;
+    OrvShader* built = PrepareBuiltinShader(shader, name, vertexText, pixelText);
+    if (BuildProgram(*built)) return built;
+    if (!shader) delete built;
+    return nullptr;
 }
 
 OrvShader* NullRenderer::BuildColorShader(OrvShader* shader)
@@ -673,19 +657,21 @@ OrvShader* NullRenderer::BuildTexColorShader(OrvShader* shader)
 }
 OrvShader* NullRenderer::BuildFontShader(OrvShader* shader)
 {
-    return BuildBuiltIn(shader, "Default Font Shader", kTexColorVertex, kTexColorPixel);
+    return BuildBuiltIn(shader, "Default Font Shader", kFontVertex, kFontPixel);
 }
 OrvShader* NullRenderer::Build3DParticlesTexShader(OrvShader* shader)
 {
-    return BuildBuiltIn(shader, "Default 3D Particles Tex Shader", kParticlesVertex, kTexColorPixel);
+    return BuildBuiltIn(shader, "Default 3D Particles Tex Shader", ShaderTextThroughCamera(kTexColorVertex).c_str(),
+                        kTexColorPixel);
 }
 OrvShader* NullRenderer::Build3DParticlesColorShader(OrvShader* shader)
 {
-    return BuildBuiltIn(shader, "Default 3D Particles Color Shader", kParticlesColorVertex, kColorPixel);
+    return BuildBuiltIn(shader, "Default 3D Particles Color Shader", ShaderTextThroughCamera(kColorVertex).c_str(),
+                        kColorPixel);
 }
 OrvShader* NullRenderer::BuildQuadShader(OrvShader* shader)
 {
-    return BuildBuiltIn(shader, "Default Quad Shader", kQuadVertex, kTexColorPixel);
+    return BuildBuiltIn(shader, "Default Quad Shader", kQuadVertex, kQuadPixel);
 }
 
 OrvShader* NullRenderer::LoadShader(OrvShader* shader, const char* vertexSource, const char* pixelSource,

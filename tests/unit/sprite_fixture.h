@@ -16,7 +16,8 @@ public:
     struct Draw
     {
         Orv::OrvShader* shader;
-        Orv::RendererTexture* texture; // unit 0
+        Orv::RendererTexture* texture; // unit 0 as bound
+        size_t textureCount;           // textures the draw handed over
         Orv::RenderState state;
         int count;
         std::vector<Orv::Vertex2D> vertices; // what the vertex object held
@@ -28,7 +29,7 @@ public:
     {
         int result = NullRenderer::DrawVertices(unused, vertices, count);
         const BoundState& bound = GetBoundState();
-        Draw draw{bound.shader, bound.textures[0], bound.renderState, count, {}};
+        Draw draw{bound.shader, bound.textures[0], m_iTextureCount, bound.renderState, count, {}};
         if (const std::vector<uint8_t>* data = GetVertexData(vertices))
         {
             draw.vertices.resize(data->size() / sizeof(Orv::Vertex2D));
@@ -38,7 +39,18 @@ public:
         return result;
     }
 
+    int BindShaderConstants(void* unused, Orv::OrvShader* shader, Orv::ShaderConstantList objectConstants,
+                            Orv::ShaderConstantList drawConstants, std::span<const Orv::TextureBinding> textures,
+                            Orv::RendererConstantBindings** bindings) override
+    {
+        m_iTextureCount = textures.size();
+        return NullRenderer::BindShaderConstants(unused, shader, objectConstants, drawConstants, textures, bindings);
+    }
+
     std::vector<Draw> draws;
+
+private:
+    size_t m_iTextureCount = 0;
 };
 
 class SpriteFixture : public ImageFixture
