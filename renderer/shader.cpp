@@ -1,5 +1,7 @@
 #include "shader.h"
 
+#include "renderer_checks.h"
+
 #include "common/source/apperrors.h"
 #include "common/source/engine.h"
 
@@ -213,6 +215,27 @@ bool IsSpirvText(const char* text)
         if (bytes[i] == 0) return false;
     uint32_t word = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
     return word == 0x07230203u;
+}
+
+OrvShader* PrepareLoadedShader(OrvShader* shader, const char* vertexSource, const char* pixelSource,
+                               const char* vertexName, const char* pixelName)
+{
+    if (!vertexSource || !pixelSource) return nullptr;
+    if (IsSpirvText(vertexSource) || IsSpirvText(pixelSource))
+    {
+        ReportSpirvGivenToLoadShader();
+        return nullptr;
+    }
+    OrvShader* loaded = shader ? shader : new OrvShader;
+    loaded->vertexName = vertexName ? vertexName : "";
+    loaded->pixelName = pixelName ? pixelName : "";
+    loaded->vertexText = vertexSource;
+    loaded->pixelText = pixelSource;
+    PrepareShaderText(loaded->vertexText);
+    PrepareShaderText(loaded->pixelText);
+    loaded->flags = ShaderFlags::kLoadedByGame;
+    DetectShaderTemplates(*loaded);
+    return loaded;
 }
 
 void DetectShaderTemplates(OrvShader& shader)

@@ -195,6 +195,12 @@ bool IsSpirvText(const char* text);
 // Marks the 3D lighting and fog templates, whose final texts are generated later.
 void DetectShaderTemplates(OrvShader& shader);
 
+// What loading a game's shader is on every back end before its program is built: refuses SPIR-V,
+// fills the shader object (or a new one when given none) with the names and prepared texts, and
+// marks templates. Null when refused.
+OrvShader* PrepareLoadedShader(OrvShader* shader, const char* vertexSource, const char* pixelSource,
+                               const char* vertexName, const char* pixelName);
+
 // Builds the attribute table. False (and the shader invalid) on a type other than float to vec4;
 // reported when verbosity is 0.
 bool InspectShaderAttributes(OrvShader& shader, std::span<const ActiveVariable> attributes, uint32_t verbosity);

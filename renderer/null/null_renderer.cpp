@@ -677,28 +677,12 @@ OrvShader* NullRenderer::BuildQuadShader(OrvShader* shader)
 OrvShader* NullRenderer::LoadShader(OrvShader* shader, const char* vertexSource, const char* pixelSource,
                                     const char* vertexName, const char* pixelName)
 {
-    if (!vertexSource || !pixelSource) return nullptr;
-    if (IsSpirvText(vertexSource) || IsSpirvText(pixelSource))
-    {
-        ReportSpirvGivenToLoadShader();
-        return nullptr;
-    }
-    OrvShader* loaded = shader ? shader : new OrvShader;
-    loaded->vertexName = vertexName ? vertexName : "";
-    loaded->pixelName = pixelName ? pixelName : "";
-    loaded->vertexText = vertexSource;
-    loaded->pixelText = pixelSource;
-    PrepareShaderText(loaded->vertexText);
-    PrepareShaderText(loaded->pixelText);
-    loaded->flags = ShaderFlags::kLoadedByGame;
-    DetectShaderTemplates(*loaded);
+    OrvShader* loaded = PrepareLoadedShader(shader, vertexSource, pixelSource, vertexName, pixelName);
+    if (!loaded) return nullptr;
     if (loaded->IsTemplate()) return loaded;
-    if (!BuildProgram(*loaded))
-    {
-        if (!shader) delete loaded;
-        return nullptr;
-    }
-    return loaded;
+    if (BuildProgram(*loaded)) return loaded;
+    if (!shader) delete loaded;
+    return nullptr;
 }
 
 OrvShader* NullRenderer::LoadShaderSPIRV(OrvShader*, const uint32_t*, uint32_t)

@@ -207,22 +207,9 @@ void OpenGL2Renderer::ReleaseProgram(OrvShader& shader)
 OrvShader* OpenGL2Renderer::LoadShader(OrvShader* shader, const char* vertexSource, const char* pixelSource,
                                        const char* vertexName, const char* pixelName)
 {
-    if (!vertexSource || !pixelSource) return nullptr;
-    if (IsSpirvText(vertexSource) || IsSpirvText(pixelSource))
-    {
-        ReportSpirvGivenToLoadShader();
-        return nullptr;
-    }
-    OrvShader* loaded = shader ? shader : new OrvShader;
+    OrvShader* loaded = PrepareLoadedShader(shader, vertexSource, pixelSource, vertexName, pixelName);
+    if (!loaded) return nullptr;
     if (shader) ReleaseProgram(*shader);
-    loaded->vertexName = vertexName ? vertexName : "";
-    loaded->pixelName = pixelName ? pixelName : "";
-    loaded->vertexText = vertexSource;
-    loaded->pixelText = pixelSource;
-    PrepareShaderText(loaded->vertexText);
-    PrepareShaderText(loaded->pixelText);
-    loaded->flags = ShaderFlags::kLoadedByGame;
-    DetectShaderTemplates(*loaded);
     if (loaded->IsTemplate()) return loaded;
     if (BuildProgram(*loaded)) return loaded;
     if (!shader) delete loaded;
