@@ -98,10 +98,10 @@ cSprite::cSprite(const cSprite& source)
       m_fUnscaledWidth(source.m_fUnscaledWidth), m_fUnscaledHeight(source.m_fUnscaledHeight),
       m_iFlags(source.m_iFlags), m_fVisualRadius(source.m_fVisualRadius),
       m_fCollisionRadius(source.m_fCollisionRadius), m_pParentTransform(source.m_pParentTransform),
-      m_pImage(source.m_pImage), m_iImageID(source.m_iImageID), m_fRed(source.m_fRed), m_fGreen(source.m_fGreen),
-      m_fBlue(source.m_fBlue), m_fAlpha(source.m_fAlpha), m_pShader(source.m_pShader),
+      m_pImage(source.m_pImage), m_iImageID(source.m_iImageID), m_Color(source.m_Color), m_pShader(source.m_pShader),
       m_fUVBorder(source.m_fUVBorder), m_fUVOffsetU(source.m_fUVOffsetU), m_fUVOffsetV(source.m_fUVOffsetV),
       m_fUVScaleU(source.m_fUVScaleU), m_fUVScaleV(source.m_fUVScaleV), m_bCustomUVs(source.m_bCustomUVs),
+      m_bPlainUVs(source.m_bPlainUVs),
       m_Frames(source.m_Frames), m_iFrameWidth(source.m_iFrameWidth), m_iFrameHeight(source.m_iFrameHeight),
       m_iCurrentFrame(source.m_iCurrentFrame), m_iFirstFrame(source.m_iFirstFrame),
       m_iLastFrame(source.m_iLastFrame), m_fFrameDelay(source.m_fFrameDelay), m_fFrameTime(source.m_fFrameTime),
@@ -377,6 +377,7 @@ void cSprite::SetFlip(bool horizontal, bool vertical)
     if (horizontal != wasHorizontal) m_fOffsetX = m_fWidth - m_fOffsetX;
     if (vertical != wasVertical) m_fOffsetY = m_fHeight - m_fOffsetY;
     m_iFlags = (m_iFlags & ~(kFlipH | kFlipV)) | (horizontal ? kFlipH : 0) | (vertical ? kFlipV : 0);
+    CheckPlainUVs();
     MirrorShapes(horizontal != wasHorizontal, vertical != wasVertical);
 }
 
@@ -440,6 +441,7 @@ void cSprite::SetImage(cImage* image, bool rebuildShape)
     m_iImageID = image ? image->GetID() : 0;
     if (!(m_iFlags & kExplicitShader)) ChooseDefaultShader();
     m_fUVBorder = (image && image->GetParent()) ? std::max(m_fUVBorder, 0.5f) : 0.0f;
+    CheckPlainUVs();
     ApplyAutomaticTransparency();
     FollowAutomaticSize(rebuildShape);
 }
@@ -496,9 +498,8 @@ void cSprite::ChooseDefaultShader()
     m_iFlags |= kLayoutStale;
 }
 
-OrvShader* cSprite::GetDrawShader() const
+OrvShader* cSprite::DefaultDrawShader() const
 {
-    if (m_pShader) return m_pShader;
     // A sprite made before the default shaders existed takes them when it is first drawn.
     if (m_iFlags & kExplicitShader) return nullptr;
     const DefaultShaders& shaders = GetDefaultShaders();
@@ -519,35 +520,35 @@ void cSprite::SetShader(OrvShader* shader)
 
 void cSprite::SetColor(float red, float green, float blue, float alpha)
 {
-    m_fRed = red;
-    m_fGreen = green;
-    m_fBlue = blue;
-    m_fAlpha = alpha;
+    m_Color.red = red;
+    m_Color.green = green;
+    m_Color.blue = blue;
+    m_Color.alpha = alpha;
     m_iFlags |= kColorsStale;
     ApplyAutomaticTransparency();
 }
 
 void cSprite::SetRed(float red)
 {
-    m_fRed = red;
+    m_Color.red = red;
     m_iFlags |= kColorsStale;
 }
 
 void cSprite::SetGreen(float green)
 {
-    m_fGreen = green;
+    m_Color.green = green;
     m_iFlags |= kColorsStale;
 }
 
 void cSprite::SetBlue(float blue)
 {
-    m_fBlue = blue;
+    m_Color.blue = blue;
     m_iFlags |= kColorsStale;
 }
 
 void cSprite::SetAlpha(float alpha)
 {
-    m_fAlpha = alpha;
+    m_Color.alpha = alpha;
     m_iFlags |= kColorsStale;
     ApplyAutomaticTransparency();
 }
@@ -563,7 +564,7 @@ bool cSprite::ImagesHaveTransparency() const
 void cSprite::ApplyAutomaticTransparency()
 {
     if (m_iFlags & kExplicitTransparency) return;
-    ApplyTransparency((m_fAlpha < 1.0f || ImagesHaveTransparency()) ? kAlphaBlend : kOpaque);
+    ApplyTransparency((m_Color.alpha < 1.0f || ImagesHaveTransparency()) ? kAlphaBlend : kOpaque);
 }
 
 void cSprite::ApplyTransparency(uint8_t mode)
@@ -609,15 +610,27 @@ void cSprite::SetUVOffset(float u, float v)
 {
     m_fUVOffsetU = u;
     m_fUVOffsetV = v;
+    CheckPlainUVs();
 }
 
 void cSprite::SetUVScale(float u, float v)
 {
     m_fUVScaleU = u;
     m_fUVScaleV = v;
+    CheckPlainUVs();
 }
 
-void cSprite::SetUVBorder(float border) { m_fUVBorder = std::max(border, 0.0f); }
+void cSprite::SetUVBorder(float border)
+{
+    m_fUVBorder = std::max(border, 0.0f);
+    CheckPlainUVs();
+}
+
+void cSprite::CheckPlainUVs()
+{
+    m_bPlainUVs = m_fUVOffsetU == 0 && m_fUVOffsetV == 0 && m_fUVScaleU == 1 && m_fUVScaleV == 1 &&
+                  !(m_fUVBorder > 0) && !(m_iFlags & (kFlipH | kFlipV));
+}
 
 void cSprite::SetScissor(float x1, float y1, float x2, float y2)
 {

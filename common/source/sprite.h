@@ -8,13 +8,8 @@
 // The physics fields are declared for the physics family, which fills them; until it exists they
 // stay empty and the shape hooks do nothing.
 //
-// Sections of sprite.cpp:
-//   [state]       the engine-wide list of sprites and the creation serial
-//   [lifetime]    construction, cloning, destruction
-//   [size]        the size rule, offsets, scale, angle, flips
-//   [image]       changing the image, additional images, image deletion
-//   [appearance]  colour, automatic transparency, blend factors, shader, scissor
-// Animation is in sprite_animation.cpp, vertices and the on-screen test in sprite_vertices.cpp.
+// The object is in sprite.cpp, its animation in sprite_animation.cpp, its vertices and the
+// on-screen test in sprite_vertices.cpp; the facade functions in sprite_facade*.cpp.
 #pragma once
 
 #include "renderer/render_state.h"
@@ -158,10 +153,10 @@ public:
     // Lets go of an image that is being deleted, wherever the sprite uses it.
     void DropImage(cImage* image);
 
-    float GetRed() const { return m_fRed; }
-    float GetGreen() const { return m_fGreen; }
-    float GetBlue() const { return m_fBlue; }
-    float GetAlpha() const { return m_fAlpha; }
+    float GetRed() const { return m_Color.red; }
+    float GetGreen() const { return m_Color.green; }
+    float GetBlue() const { return m_Color.blue; }
+    float GetAlpha() const { return m_Color.alpha; }
     void SetColor(float red, float green, float blue, float alpha);
     void SetRed(float red);
     void SetGreen(float green);
@@ -216,13 +211,18 @@ public:
     // Drawing (sprite_vertices.cpp)
     //-------------------------------------------------------------------------
     // The shader a draw uses: the sprite's own, else the default for whether it has an image.
-    OrvShader* GetDrawShader() const;
+    OrvShader* GetDrawShader() const { return m_pShader ? m_pShader : DefaultDrawShader(); }
     // Whether the bounding circle touches the visible area.
     bool IsOnScreen(const SpriteDrawContext& context) const;
     // The four corners (top-left, bottom-left, top-right, bottom-right) with colour and UVs.
     void WriteVertices(Vertex2D* out, const SpriteDrawContext& context) const;
-    // The frame's share of the fill statistic: its size in whole device pixels.
-    uint64_t DevicePixelArea(const SpriteDrawContext& context) const;
+    // The frame's share of the fill statistic: its size in whole device pixels. Sizes are
+    // positive, so adding a half and truncating rounds them.
+    uint64_t DevicePixelArea(float pixelsPerVirtualX, float pixelsPerVirtualY) const
+    {
+        return static_cast<uint64_t>(m_fWidth * pixelsPerVirtualX + 0.5f) *
+               static_cast<uint64_t>(m_fHeight * pixelsPerVirtualY + 0.5f);
+    }
     // Sprite-local coordinates of a world point (no stretch correction).
     float LocalX(float worldX, float worldY) const;
     float LocalY(float worldX, float worldY) const;
@@ -252,10 +252,15 @@ private:
     void Unregister(cImage* image);
     bool UsesImage(const cImage* image) const;
     void ChooseDefaultShader();
+    OrvShader* DefaultDrawShader() const;
     void ApplyAutomaticTransparency();
     void ApplyTransparency(uint8_t mode);
     bool ImagesHaveTransparency() const;
     void ShowFrame(int frame, bool fromStep);
+    void CheckPlainUVs();
+    void UVRect(float& uL, float& vT, float& uR, float& vB) const;
+    void WriteQuad(Vertex2D* out, float x0, float y0, float x1, float y1, float uL, float vT, float uR, float vB) const;
+    void WriteTransformedVertices(Vertex2D* out, const SpriteDrawContext& context) const;
     void StepAnimation(float step);
     void BaseSize(float& width, float& height) const; // image or frame size in pixels
 
@@ -289,7 +294,10 @@ private:
     const SpriteTransform2D* m_pParentTransform = nullptr;
     cImage* m_pImage = nullptr;
     uint32_t m_iImageID = 0;
-    float m_fRed = 1, m_fGreen = 1, m_fBlue = 1, m_fAlpha = 1;
+    struct Color
+    {
+        float red = 1, green = 1, blue = 1, alpha = 1;
+    } m_Color; // as a vertex holds it
     OrvShader* m_pShader = nullptr;
     float m_fUVBorder = 0;
     float m_fUVOffsetU = 0, m_fUVOffsetV = 0;
@@ -297,6 +305,8 @@ private:
     float m_fScissor[4] = {0, 0, 0, 0}; // left, top, right, bottom
     uint8_t m_bInDrawList = 0;
     uint8_t m_bCustomUVs = 0;
+    // No UV scale, offset, border or flip: the image's own rectangle as it stands.
+    uint8_t m_bPlainUVs = 1;
     float m_fCornerUVs[8] = {0, 0, 0, 1, 1, 0, 1, 1};
 
     std::vector<SpriteFrame> m_Frames;

@@ -20,24 +20,26 @@ ShaderLookup g_ShaderLookup = nullptr;
 
 void DropImageFromSprite(cSprite* sprite, cImage* image) { sprite->DropImage(image); }
 
-cIdMap<cSprite>& SpriteTable()
+// Looked up for every sprite a game moves each frame, so it is a plain object, not a function
+// static with a guard.
+cIdMap<cSprite> g_SpriteTable(32768);
+cIdMap<cSprite>& SpriteTable() { return g_SpriteTable; }
+
+// Sprites hear of image deletions from the first sprite on.
+void HookImages()
 {
-    static cIdMap<cSprite> table(32768);
-    // Sprites hear of image deletions from the first sprite on.
     static bool hooked = false;
-    if (!hooked)
-    {
-        ImageUserHooks hooks;
-        hooks.dropFromSprite = &DropImageFromSprite;
-        SetImageUserHooks(hooks);
-        hooked = true;
-    }
-    return table;
+    if (hooked) return;
+    ImageUserHooks hooks;
+    hooks.dropFromSprite = &DropImageFromSprite;
+    SetImageUserHooks(hooks);
+    hooked = true;
 }
 
 // Adds a new sprite under its id and hands it to the draw manager.
 uint32_t Register(cSprite* sprite, uint32_t id)
 {
+    HookImages();
     sprite->SetID(id);
     SpriteTable().Add(sprite, id);
     GetSpriteManager().AddSprite(sprite);
@@ -206,6 +208,7 @@ uint32_t Engine::CreateDummySprite()
         ReportError("Failed to create dummy sprite - no free sprite IDs found");
         return 0;
     }
+    HookImages();
     cSprite* sprite = new cSprite;
     sprite->SetID(id);
     SpriteTable().Add(sprite, id);

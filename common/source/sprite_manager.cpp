@@ -214,6 +214,13 @@ bool cSpriteMgrEx::Collect(int splitDepth, int pass, const SpriteDrawContext& co
     SortItem* items = m_pSortArray.get();
     int capacity = m_iSortCapacity;
     int counted = 0, countedSprites = 0;
+    // The pass as one range of depths: lowest and the count of depths above it, unsigned.
+    int64_t lowest = INT32_MIN, highest = INT32_MAX;
+    if (pass == 1) highest = splitDepth;
+    if (pass == 2) lowest = int64_t{splitDepth} + 1;
+    entries = sprites = 0;
+    if (lowest > highest) return true;
+    uint32_t low = static_cast<uint32_t>(lowest), span = static_cast<uint32_t>(highest - lowest);
     for (Entry* entry = m_pFirst; entry; entry = entry->next)
     {
         int depth;
@@ -221,14 +228,27 @@ bool cSpriteMgrEx::Collect(int splitDepth, int pass, const SpriteDrawContext& co
         {
             const cSprite* sprite = static_cast<const cSprite*>(entry->item);
             depth = sprite->m_iDepth;
-            if (pass == 1 ? depth > splitDepth : (pass == 2 && depth <= splitDepth)) continue;
-            if (!(sprite->m_iFlags & cSprite::kVisible) || !sprite->IsOnScreen(context)) continue;
+            if (static_cast<uint32_t>(depth) - low > span) continue;
+            uint32_t flags = sprite->m_iFlags;
+            if (!(flags & cSprite::kVisible)) continue;
+            if (sprite->m_pParentTransform || ((flags & cSprite::kFollowsView) && !context.viewIsIdentity))
+            {
+                if (!sprite->IsOnScreen(context)) continue;
+            }
+            else
+            {
+                // The same test as IsOnScreen without a parent or a view to map through.
+                float x = sprite->m_fX, y = sprite->m_fY, radius = sprite->m_fVisualRadius;
+                if (x + radius < context.boundsLeft || x - radius > context.boundsRight ||
+                    y + radius < context.boundsTop || y - radius > context.boundsBottom)
+                    continue;
+            }
             countedSprites++;
         }
         else
         {
             depth = static_cast<const cManagedItem*>(entry->item)->GetDepth();
-            if (pass == 1 ? depth > splitDepth : (pass == 2 && depth <= splitDepth)) continue;
+            if (static_cast<uint32_t>(depth) - low > span) continue;
         }
         // Flipping the sign bit makes unsigned order the signed order of the depths.
         if (counted < capacity) items[counted] = SortItem{static_cast<uint32_t>(depth) ^ 0x80000000u, entry};
@@ -339,6 +359,8 @@ void cSpriteMgrEx::Draw(int splitDepth, int pass)
     SpriteDrawCounters& counters = g_Counters;
     Vertex2D* vertices = m_pVertexArray.get();
     m_Batch.count = 0;
+    uint32_t batched = 0;
+    uint64_t pixels = 0;
     for (int i = entries - 1; i >= 0; i--)
     {
         Entry* entry = sorted[i].entry;
@@ -358,7 +380,8 @@ void cSpriteMgrEx::Draw(int splitDepth, int pass)
             DrawAlone(sprite, context);
             continue;
         }
-        cImage* texture = sprite.m_pImage ? sprite.m_pImage->GetRoot() : nullptr;
+        cImage* texture = sprite.m_pImage;
+        if (texture && texture->GetParent()) texture = texture->GetRoot();
         uint32_t stateKey = SpriteStateKey(sprite.m_RenderState.stateWord);
         Batch& batch = m_Batch;
         if (batch.count == 0 || shader != batch.shader || texture != batch.texture || stateKey != batch.stateKey ||
@@ -369,10 +392,12 @@ void cSpriteMgrEx::Draw(int splitDepth, int pass)
         }
         sprite.WriteVertices(vertices + batch.count * 4, context);
         batch.count++;
-        counters.spritesDrawn++;
-        counters.pixelsDrawn += sprite.DevicePixelArea(context);
+        batched++;
+        pixels += sprite.DevicePixelArea(context.pixelsPerVirtualX, context.pixelsPerVirtualY);
     }
     Flush();
+    counters.spritesDrawn += batched;
+    counters.pixelsDrawn += pixels;
 }
 
 //-----------------------------------------------------------------------------
@@ -461,7 +486,7 @@ void cSpriteMgrEx::DrawAlone(cSprite& sprite, const SpriteDrawContext& context)
     SpriteDrawCounters& counters = g_Counters;
     counters.spritesDrawn++;
     counters.singleDraws++;
-    counters.pixelsDrawn += sprite.DevicePixelArea(context);
+    counters.pixelsDrawn += sprite.DevicePixelArea(context.pixelsPerVirtualX, context.pixelsPerVirtualY);
 }
 
 //-----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "view_2d.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace Orv
@@ -75,41 +76,130 @@ bool cSprite::IsOnScreen(const SpriteDrawContext& context) const
            y - radius <= context.boundsBottom;
 }
 
+// The UV rectangle a sprite shows: the frame's or the image's, then the UV scale and offset, the
+// border inset and the flips.
+inline void cSprite::UVRect(float& uL, float& vT, float& uR, float& vB) const
+{
+    uL = 0;
+    vT = 0;
+    uR = 1;
+    vB = 1;
+    if (!m_Frames.empty())
+    {
+        const SpriteFrame& frame = m_Frames[static_cast<size_t>(m_iCurrentFrame)];
+        uL = frame.u1;
+        vT = frame.v1;
+        uR = frame.u2;
+        vB = frame.v2;
+    }
+    else if (m_pImage)
+    {
+        uL = m_pImage->GetU1();
+        vT = m_pImage->GetV1();
+        uR = m_pImage->GetU2();
+        vB = m_pImage->GetV2();
+    }
+    if (m_fUVScaleU != 1) uR = (uR - uL) / m_fUVScaleU + uL;
+    if (m_fUVScaleV != 1) vB = (vB - vT) / m_fUVScaleV + vT;
+    if (m_fUVOffsetU != 0 || m_fUVOffsetV != 0)
+    {
+        uL += m_fUVOffsetU;
+        uR += m_fUVOffsetU;
+        vT += m_fUVOffsetV;
+        vB += m_fUVOffsetV;
+    }
+    if (m_fUVBorder > 0 && m_pImage)
+    {
+        const cImage* texture = m_pImage->GetParent() ? m_pImage->GetParent() : m_pImage;
+        float borderU = m_fUVBorder / static_cast<float>(texture->GetTextureWidth());
+        float borderV = m_fUVBorder / static_cast<float>(texture->GetTextureHeight());
+        uL += borderU;
+        uR -= borderU;
+        vT += borderV;
+        vB -= borderV;
+    }
+    if (m_iFlags & kFlipH) std::swap(uL, uR);
+    if (m_iFlags & kFlipV) std::swap(vT, vB);
+}
+
 void cSprite::WriteVertices(Vertex2D* out, const SpriteDrawContext& context) const
 {
-    // Corners relative to the offset point: left, right, top, bottom.
-    float left = -m_fOffsetX, right = m_fWidth - m_fOffsetX;
-    float top = -m_fOffsetY, bottom = m_fHeight - m_fOffsetY;
-    float px[4], py[4]; // top-left, bottom-left, top-right, bottom-right
-    const SpriteTransform2D* parent = m_pParentTransform;
-    if (m_fAngle == 0 && !parent)
+    if (m_fAngle != 0 || m_pParentTransform || m_bCustomUVs || (m_iFlags & kSnap))
     {
-        px[0] = px[1] = m_fX + left;
-        px[2] = px[3] = m_fX + right;
-        py[0] = py[2] = m_fY + top;
-        py[1] = py[3] = m_fY + bottom;
+        WriteTransformedVertices(out, context);
+        return;
+    }
+    float x0 = m_fX - m_fOffsetX, y0 = m_fY - m_fOffsetY;
+    float x1 = x0 + m_fWidth, y1 = y0 + m_fHeight;
+    if ((m_iFlags & kFollowsView) && !context.viewIsIdentity)
+    {
+        float zoom = context.view.zoom;
+        x0 = x0 * zoom + context.viewAddX;
+        x1 = x1 * zoom + context.viewAddX;
+        y0 = y0 * zoom + context.viewAddY;
+        y1 = y1 * zoom + context.viewAddY;
+    }
+    float uL, vT, uR, vB;
+    if (m_bPlainUVs && m_Frames.empty() && m_pImage)
+    {
+        uL = m_pImage->GetU1();
+        vT = m_pImage->GetV1();
+        uR = m_pImage->GetU2();
+        vB = m_pImage->GetV2();
     }
     else
     {
-        // Rotation in unstretched space: y extents shrink by the stretch before turning and grow
-        // back after, so a turned sprite keeps its shape on a stretched display.
-        float cosine = m_fCos, sine = m_fSin, stretch = context.stretch;
-        float scale = parent ? parent->scale : 1.0f;
-        const float dx[4] = {left * scale, left * scale, right * scale, right * scale};
-        const float dy[4] = {top * scale, bottom * scale, top * scale, bottom * scale};
+        UVRect(uL, vT, uR, vB);
+    }
+    WriteQuad(out, x0, y0, x1, y1, uL, vT, uR, vB);
+}
+
+// The colour goes across in one piece; depth and colour are read once, since the compiler must
+// assume the vertex array may overlap the sprite.
+inline void cSprite::WriteQuad(Vertex2D* out, float x0, float y0, float x1, float y1, float uL, float vT, float uR,
+                               float vB) const
+{
+    const Color color = m_Color;
+    const float z = m_fZ;
+    auto put = [&color, z](Vertex2D& vertex, float x, float y, float u, float v) {
+        vertex.x = x;
+        vertex.y = y;
+        vertex.z = z;
+        std::memcpy(&vertex.r, &color, sizeof(color));
+        vertex.u = u;
+        vertex.v = v;
+    };
+    put(out[0], x0, y0, uL, vT);
+    put(out[1], x0, y1, uL, vB);
+    put(out[2], x1, y0, uR, vT);
+    put(out[3], x1, y1, uR, vB);
+}
+
+void cSprite::WriteTransformedVertices(Vertex2D* out, const SpriteDrawContext& context) const
+{
+    // Positions: top-left, bottom-left, top-right, bottom-right. The rotation works in
+    // unstretched space: y extents shrink by the stretch before turning and grow back after, so
+    // a turned sprite keeps its shape on a stretched display.
+    const SpriteTransform2D* parent = m_pParentTransform;
+    float left = -m_fOffsetX, right = m_fWidth - m_fOffsetX;
+    float top = -m_fOffsetY, bottom = m_fHeight - m_fOffsetY;
+    float cosine = m_fCos, sine = m_fSin, stretch = context.stretch;
+    float scale = parent ? parent->scale : 1.0f;
+    const float dx[4] = {left * scale, left * scale, right * scale, right * scale};
+    const float dy[4] = {top * scale, bottom * scale, top * scale, bottom * scale};
+    float px[4], py[4];
+    for (int i = 0; i < 4; i++)
+    {
+        px[i] = m_fX + dx[i] * cosine - dy[i] * sine / stretch;
+        py[i] = m_fY + dy[i] * cosine + dx[i] * sine * stretch;
+    }
+    if (parent)
+    {
         for (int i = 0; i < 4; i++)
         {
-            px[i] = m_fX + dx[i] * cosine - dy[i] * sine / stretch;
-            py[i] = m_fY + dy[i] * cosine + dx[i] * sine * stretch;
-        }
-        if (parent)
-        {
-            for (int i = 0; i < 4; i++)
-            {
-                float x = px[i], y = py[i];
-                px[i] = parent->m00 * x + parent->m01 * y + parent->tx;
-                py[i] = parent->m10 * x + parent->m11 * y + parent->ty;
-            }
+            float x = px[i], y = py[i];
+            px[i] = parent->m00 * x + parent->m01 * y + parent->tx;
+            py[i] = parent->m10 * x + parent->m11 * y + parent->ty;
         }
     }
     if ((m_iFlags & kFollowsView) && !context.viewIsIdentity)
@@ -141,64 +231,16 @@ void cSprite::WriteVertices(Vertex2D* out, const SpriteDrawContext& context) con
     }
     else
     {
-        float u1 = 0, v1 = 0, u2 = 1, v2 = 1;
-        if (!m_Frames.empty())
-        {
-            const SpriteFrame& frame = m_Frames[static_cast<size_t>(m_iCurrentFrame)];
-            u1 = frame.u1;
-            v1 = frame.v1;
-            u2 = frame.u2;
-            v2 = frame.v2;
-        }
-        else if (m_pImage)
-        {
-            u1 = m_pImage->GetU1();
-            v1 = m_pImage->GetV1();
-            u2 = m_pImage->GetU2();
-            v2 = m_pImage->GetV2();
-        }
-        float uL = u1 + m_fUVOffsetU, vT = v1 + m_fUVOffsetV;
-        float uR = u2 + m_fUVOffsetU, vB = v2 + m_fUVOffsetV;
-        if (m_fUVScaleU != 1) uR = (u2 - u1) / m_fUVScaleU + u1 + m_fUVOffsetU;
-        if (m_fUVScaleV != 1) vB = (v2 - v1) / m_fUVScaleV + v1 + m_fUVOffsetV;
-        if (m_fUVBorder > 0 && m_pImage)
-        {
-            const cImage* texture = m_pImage->GetParent() ? m_pImage->GetParent() : m_pImage;
-            float borderU = m_fUVBorder / static_cast<float>(texture->GetTextureWidth());
-            float borderV = m_fUVBorder / static_cast<float>(texture->GetTextureHeight());
-            uL += borderU;
-            uR -= borderU;
-            vT += borderV;
-            vB -= borderV;
-        }
-        if (m_iFlags & kFlipH) std::swap(uL, uR);
-        if (m_iFlags & kFlipV) std::swap(vT, vB);
+        float uL, vT, uR, vB;
+        UVRect(uL, vT, uR, vB);
         u[0] = u[1] = uL;
         u[2] = u[3] = uR;
         v[0] = v[2] = vT;
         v[1] = v[3] = vB;
     }
-
+    const float z = m_fZ, r = m_Color.red, g = m_Color.green, b = m_Color.blue, a = m_Color.alpha;
     for (int i = 0; i < 4; i++)
-    {
-        Vertex2D& vertex = out[i];
-        vertex.x = px[i];
-        vertex.y = py[i];
-        vertex.z = m_fZ;
-        vertex.r = m_fRed;
-        vertex.g = m_fGreen;
-        vertex.b = m_fBlue;
-        vertex.a = m_fAlpha;
-        vertex.u = u[i];
-        vertex.v = v[i];
-    }
-}
-
-uint64_t cSprite::DevicePixelArea(const SpriteDrawContext& context) const
-{
-    long width = std::lrint(m_fWidth * context.pixelsPerVirtualX);
-    long height = std::lrint(m_fHeight * context.pixelsPerVirtualY);
-    return static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+        out[i] = Vertex2D{px[i], py[i], z, r, g, b, a, u[i], v[i]};
 }
 
 float cSprite::LocalX(float worldX, float worldY) const

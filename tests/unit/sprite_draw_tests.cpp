@@ -111,6 +111,45 @@ TEST_F(SpriteDrawTest, EqualDepthsDrawOldestFirstAndOtherDepthsBackToFront)
     EXPECT_FLOAT_EQ(sorted[0].vertices[0].z, 0.4f);
 }
 
+// Another kind of list item: a text, an emitter. It notes how many draw calls came before its own.
+class StubItem : public Orv::cManagedItem
+{
+public:
+    StubItem(int depth, RecordingRenderer* renderer) : m_iDepth(depth), m_pRenderer(renderer) {}
+    int GetDepth() const override { return m_iDepth; }
+    void Draw() override { drawnAfter.push_back(m_pRenderer->draws.size()); }
+    std::vector<size_t> drawnAfter;
+
+private:
+    int m_iDepth;
+    RecordingRenderer* m_pRenderer;
+};
+
+TEST_F(SpriteDrawTest, OtherItemsDrawThemselvesOverSpritesOfTheirDepth)
+{
+    StubItem level(10, m_pRecorder), deep(6000, m_pRecorder), front(-1, m_pRecorder);
+    Manager().AddText(&level);
+    uint32_t image = MakeImage("items.png", 8, 8, {255, 255, 255, 255});
+    Engine::CreateSprite(image);
+    Engine::CreateSprite(image); // one batch with the first unless the text comes between
+    Manager().AddParticles(&deep);
+    Manager().AddText(&front);
+    uint32_t near = Engine::CreateSprite(image);
+    Engine::SetSpriteDepth(near, -2);
+    RenderFrame();
+    EXPECT_EQ(deep.drawnAfter, std::vector<size_t>{0});  // the back pass, before any sprite
+    EXPECT_EQ(level.drawnAfter, std::vector<size_t>{1}); // after the depth-10 batch
+    EXPECT_EQ(front.drawnAfter, std::vector<size_t>{1}); // before the depth -2 sprite
+    EXPECT_EQ(m_pRecorder->draws.size(), 2u);
+    EXPECT_EQ(Manager().GetEntriesDrawn(), 6);
+    Manager().RemoveText(&level);
+    Manager().RemoveText(&front);
+    Manager().RemoveParticles(&deep);
+    RenderFrame();
+    EXPECT_EQ(level.drawnAfter.size(), 1u);
+    EXPECT_EQ(Manager().GetEntriesDrawn(), 3);
+}
+
 TEST_F(SpriteDrawTest, ADeepSpriteIsDrawnInTheBackPass)
 {
     uint32_t deep = Engine::CreateSprite(0);
