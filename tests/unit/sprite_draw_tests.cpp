@@ -134,8 +134,8 @@ TEST_F(SpriteDrawTest, OtherItemsDrawThemselvesOverSpritesOfTheirDepth)
     Engine::CreateSprite(image); // one batch with the first unless the text comes between
     Manager().AddParticles(&deep);
     Manager().AddText(&front);
-    uint32_t near = Engine::CreateSprite(image);
-    Engine::SetSpriteDepth(near, -2);
+    uint32_t nearer = Engine::CreateSprite(image);
+    Engine::SetSpriteDepth(nearer, -2);
     RenderFrame();
     EXPECT_EQ(deep.drawnAfter, std::vector<size_t>{0});  // the back pass, before any sprite
     EXPECT_EQ(level.drawnAfter, std::vector<size_t>{1}); // after the depth-10 batch
