@@ -521,28 +521,31 @@ int NullRenderer::SetVertices(RendererVertices* handle, const void* data, uint32
     return kRendererOk;
 }
 
+namespace
+{
+// Both index widths are kept as raw bytes; the draw reads them back by the object's width.
+int StoreIndices(NullVertices* vertices, const void* indices, uint32_t count, bool wide)
+{
+    vertices->indexCount = count;
+    vertices->indices32 = wide;
+    const uint8_t* bytes = static_cast<const uint8_t*>(indices);
+    vertices->indexData.assign(bytes, bytes + static_cast<size_t>(count) * (wide ? 4 : 2));
+    return kRendererOk;
+}
+} // namespace
+
 int NullRenderer::SetIndices(RendererVertices* handle, const uint16_t* indices, uint32_t count)
 {
     if (!handle || !indices) return kRendererNullHandle;
-    NullVertices* vertices = AsVertices(handle);
-    vertices->indexCount = count;
-    vertices->indices32 = false;
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(indices);
-    vertices->indexData.assign(bytes, bytes + static_cast<size_t>(count) * 2);
     m_Counters.indexUploads++;
-    return kRendererOk;
+    return StoreIndices(AsVertices(handle), indices, count, false);
 }
 
 int NullRenderer::SetIndicesInt(RendererVertices* handle, const uint32_t* indices, uint32_t count)
 {
     if (!handle || !indices) return kRendererNullHandle;
-    NullVertices* vertices = AsVertices(handle);
-    vertices->indexCount = count;
-    vertices->indices32 = true;
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(indices);
-    vertices->indexData.assign(bytes, bytes + static_cast<size_t>(count) * 4);
     m_Counters.indexUploads++;
-    return kRendererOk;
+    return StoreIndices(AsVertices(handle), indices, count, true);
 }
 
 int NullRenderer::DeleteVertices(RendererVertices* handle)
