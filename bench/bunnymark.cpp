@@ -14,8 +14,8 @@
 //   RESULT peer=brightloom N=<n> frames=<f> median_ms=<m> p90_ms=<p> mean_ms=<a> draw_calls=<d>
 // Under valgrind --tool=callgrind --instr-atstart=no only the timed frames are instrumented.
 #include "common/source/engine.h"
-#include "common/source/shell.h"
-#include "common/source/sprite_manager.h"
+#include "common/source/core/shell.h"
+#include "common/source/sprites/sprite_manager.h"
 
 #include <algorithm>
 #include <chrono>

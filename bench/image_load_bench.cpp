@@ -4,8 +4,8 @@
 //
 // Usage: image_load_bench [rounds]   (default 20)
 #include "common/source/engine.h"
-#include "common/source/frame_cycle.h"
-#include "common/source/image_decode.h"
+#include "common/source/core/frame_cycle.h"
+#include "common/source/images/decode/image_decode.h"
 #include "platform/headless/source/headless.h"
 #include "renderer/null/null_renderer.h"
 

@@ -1,6 +1,6 @@
 // Gemrow: for now it only sets up the screen and runs frames until Escape is held or the window
 // is closed. The 1920 x 1080 screen in the 1024 x 768 window shows the letterbox bands.
-#include "common/source/app.h"
+#include "common/source/core/app.h"
 #include "common/source/engine.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "renderer_checks.h"
 
-#include "common/source/apperrors.h"
+#include "common/source/base/error_report.h"
 
 namespace Orv
 {

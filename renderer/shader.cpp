@@ -2,7 +2,7 @@
 
 #include "renderer_checks.h"
 
-#include "common/source/apperrors.h"
+#include "common/source/base/error_report.h"
 #include "common/source/engine.h"
 
 #include <cstring>

@@ -13,7 +13,7 @@
 //   [binding]  BindShaderConstants for every back end
 #pragma once
 
-#include "common/source/orv_string.h"
+#include "common/source/base/orv_string.h"
 #include "render_state.h"
 #include "shader_constants.h"
 

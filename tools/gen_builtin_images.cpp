@@ -2,7 +2,7 @@
 //
 // Usage: gen_builtin_images <font folder> <output .cpp>
 // The font folder holds DejaVu fonts as Debian's fonts-dejavu-core installs them
-// (/usr/share/fonts/truetype/dejavu). The output replaces common/source/builtin_images_data.cpp.
+// (/usr/share/fonts/truetype/dejavu). The output replaces common/source/images/builtin/builtin_images_data.cpp.
 //
 // Pictures:
 //   ascii.png, asciiExt.png  fixed grids (16 x 6 cells for codes 32-127, 16 x 8 for 128-255 with

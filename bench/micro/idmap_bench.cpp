@@ -1,5 +1,5 @@
 // cIdMap on the sprite family's 32768 buckets: add, find, walk and the free-id search.
-#include "common/source/idmap.h"
+#include "common/source/base/idmap.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

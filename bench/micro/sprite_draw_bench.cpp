@@ -2,7 +2,7 @@
 // the collection and sort, the batching and the vertex building, with the upload the null back
 // end makes (a copy of the vertices). Items are sprites, so the rate reads as sprites per second.
 #include "common/source/engine.h"
-#include "common/source/frame_cycle.h"
+#include "common/source/core/frame_cycle.h"
 #include "platform/headless/source/headless.h"
 #include "renderer/null/null_renderer.h"
 

@@ -10,7 +10,7 @@
 //   [drawing]   pipeline, constants, draws
 #include "null_renderer.h"
 
-#include "common/source/apperrors.h"
+#include "common/source/base/error_report.h"
 #include "renderer/builtin_shader_texts.h"
 #include "renderer/renderer_checks.h"
 

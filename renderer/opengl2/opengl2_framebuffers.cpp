@@ -1,7 +1,7 @@
 // OpenGL2Renderer: frame buffers (render targets) through the frame-buffer-object extension.
 #include "opengl2_objects.h"
 
-#include "common/source/apperrors.h"
+#include "common/source/base/error_report.h"
 
 namespace Orv
 {

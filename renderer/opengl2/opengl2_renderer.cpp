@@ -1,10 +1,10 @@
 // OpenGL2Renderer: context, set-up, frames, clears and read-back.
 #include "opengl2_objects.h"
 
-#include "common/source/apperrors.h"
-#include "common/source/display.h"
+#include "common/source/base/error_report.h"
+#include "common/source/display/display.h"
 #include "common/source/engine.h"
-#include "common/source/frame_cycle.h"
+#include "common/source/core/frame_cycle.h"
 #include "platform/platform.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // OpenGL2Renderer: GLSL programs, their inspection, and the constant uploads of a draw.
 #include "opengl2_objects.h"
 
-#include "common/source/apperrors.h"
+#include "common/source/base/error_report.h"
 #include "common/source/engine.h"
 #include "renderer/renderer_checks.h"
 

@@ -1,7 +1,7 @@
 // Images on a real OpenGL 2 window: a loaded PNG and a region of an atlas drawn with the
 // textured shader at their UVs, read back pixel for pixel.
-#include "common/source/image.h"
-#include "common/source/image_decode.h"
+#include "common/source/images/image.h"
+#include "common/source/images/decode/image_decode.h"
 #include "gl_fixture.h"
 
 #include <fstream>

@@ -1,7 +1,7 @@
 // The display mapping on a NullRenderer: content rectangle, bands, projection, conversions,
 // scissor, device-size changes and the clear at the start of a frame.
-#include "common/source/default_shaders.h"
-#include "common/source/display.h"
+#include "common/source/display/default_shaders.h"
+#include "common/source/display/display.h"
 #include "engine_fixture.h"
 #include "renderer/null/null_renderer.h"
 #include "renderer/shader_constants.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/source/engine.h"
-#include "common/source/frame_cycle.h"
+#include "common/source/core/frame_cycle.h"
 #include "platform/headless/source/headless.h"
 
 #include <gtest/gtest.h>

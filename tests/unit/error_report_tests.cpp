@@ -1,4 +1,4 @@
-#include "common/source/apperrors.h"
+#include "common/source/base/error_report.h"
 #include "engine_fixture.h"
 
 #include <string>

@@ -1,5 +1,5 @@
 // Finding, opening, reading and writing files, by file id and through cFile.
-#include "common/source/file.h"
+#include "common/source/files/file.h"
 #include "files_fixture.h"
 
 #include <climits>

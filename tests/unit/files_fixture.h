@@ -1,7 +1,7 @@
 // Start-up and disk helpers shared by the file and folder tests.
 #pragma once
 
-#include "common/source/folders.h"
+#include "common/source/files/folders.h"
 #include "engine_fixture.h"
 
 #include <filesystem>

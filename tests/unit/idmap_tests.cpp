@@ -1,4 +1,4 @@
-#include "common/source/idmap.h"
+#include "common/source/base/idmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // OrvThread and the image cache thread. These run real threads; they wait on events, never on
 // time, and pass under ThreadSanitizer.
-#include "common/source/image_cacher.h"
-#include "common/source/orv_thread.h"
+#include "common/source/images/image_cacher.h"
+#include "common/source/base/orv_thread.h"
 #include "image_fixture.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 // compared with a reference decode made here straight from the libraries (libpng's one-call
 // reader, a bare libjpeg decode, giflib's slurp); the rest must be refused with the decoder's
 // message and give the built-in missing picture through LoadImage.
-#include "common/source/image_decode.h"
+#include "common/source/images/decode/image_decode.h"
 #include "files_fixture.h"
 
 #include <gif_lib.h>

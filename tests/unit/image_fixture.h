@@ -2,8 +2,8 @@
 // pictures written into the media folder, and the texture an image uploaded read back.
 #pragma once
 
-#include "common/source/image.h"
-#include "common/source/image_decode.h"
+#include "common/source/images/image.h"
+#include "common/source/images/decode/image_decode.h"
 #include "files_fixture.h"
 #include "renderer/null/null_renderer.h"
 

@@ -1,5 +1,5 @@
 // The pixel rules applied before upload: resampling, padding, alpha mask, black is alpha.
-#include "common/source/image_pixels.h"
+#include "common/source/images/image_pixels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The image family on a NullRenderer: sizing for the device, padding, messages, defaults,
 // filters, built-in pictures and the GIF frame step.
-#include "common/source/builtin_images.h"
+#include "common/source/images/builtin/builtin_images.h"
 #include "image_fixture.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // Input state: key and button edges across frames, the Windows key translation, the pointer,
 // touches, typed text and the keyboard stand-ins for direction and joystick.
-#include "common/source/display.h"
-#include "common/source/input_state.h"
-#include "common/source/shell.h"
+#include "common/source/display/display.h"
+#include "common/source/input/input_state.h"
+#include "common/source/core/shell.h"
 #include "engine_fixture.h"
 #include "renderer/null/null_renderer.h"
 

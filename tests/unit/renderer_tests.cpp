@@ -1,7 +1,7 @@
 // The renderer interface as the engine uses it, on the NullRenderer: capabilities, back-end
 // selection through a registered factory, external start, and the refusals and result codes
 // every back end shares.
-#include "common/source/default_shaders.h"
+#include "common/source/display/default_shaders.h"
 #include "engine_fixture.h"
 #include "renderer/null/null_renderer.h"
 #include "renderer/renderer_selection.h"

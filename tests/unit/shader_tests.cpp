@@ -1,6 +1,6 @@
 // Shader constants, the uniform name table, text preparation, program inspection and the
 // constant binding, on the NullRenderer (its declaration scan stands in for a linked program).
-#include "common/source/apperrors.h"
+#include "common/source/base/error_report.h"
 #include "engine_fixture.h"
 #include "renderer/null/null_renderer.h"
 #include "renderer/shader.h"

@@ -1,8 +1,8 @@
 // The application shell with a scripted App: start-up, the message loop, the three process-wide
 // flags and the uncaught-exception box.
-#include "common/source/apperrors.h"
-#include "common/source/folders.h"
-#include "common/source/shell.h"
+#include "common/source/base/error_report.h"
+#include "common/source/files/folders.h"
+#include "common/source/core/shell.h"
 #include "engine_fixture.h"
 
 #include <fstream>

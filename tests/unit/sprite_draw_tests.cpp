@@ -1,7 +1,7 @@
 // The draw manager on the NullRenderer: batching, draw order, passes, culling, capacity, single
 // draws, vertices and UVs, the counters, the 2D view and the obsolete switches.
-#include "common/source/radix_sort.h"
-#include "common/source/view_2d.h"
+#include "common/source/base/radix_sort.h"
+#include "common/source/sprites/view_2d.h"
 #include "platform/headless/source/headless.h"
 #include "sprite_fixture.h"
 

@@ -3,9 +3,9 @@
 // a device of the same size, and pictures made on the fly.
 #pragma once
 
-#include "common/source/default_shaders.h"
-#include "common/source/sprite.h"
-#include "common/source/sprite_manager.h"
+#include "common/source/display/default_shaders.h"
+#include "common/source/sprites/sprite.h"
+#include "common/source/sprites/sprite_manager.h"
 #include "image_fixture.h"
 
 #include <vector>

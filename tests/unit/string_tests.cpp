@@ -1,4 +1,4 @@
-#include "common/source/orv_string.h"
+#include "common/source/base/orv_string.h"
 
 #include <gtest/gtest.h>
 

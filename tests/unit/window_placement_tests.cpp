@@ -1,6 +1,6 @@
 // The main window's geometry as tables: fitting to the desktop, placing a new window, keeping a
 // rectangle on the displays, and restoring a saved rectangle.
-#include "common/source/window_placement.h"
+#include "common/source/window/window_placement.h"
 
 #include <gtest/gtest.h>
 

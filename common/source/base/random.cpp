@@ -1,0 +1,24 @@
+#include "random.h"
+
+#include "common/source/engine.h"
+
+namespace Orv
+{
+
+namespace
+{
+uint32_t g_iSeed = 1;
+}
+
+void SeedRandom(uint32_t seed) { g_iSeed = seed; }
+
+uint32_t NextRandom()
+{
+    g_iSeed = g_iSeed * 214013u + 2531011u;
+    return g_iSeed >> 16;
+}
+
+uint32_t Engine::Random() { return NextRandom(); }
+void Engine::SetRandomSeed(uint32_t seed) { SeedRandom(seed); }
+
+} // namespace Orv

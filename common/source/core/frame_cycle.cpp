@@ -1,0 +1,438 @@
+// The engine's heart beat: start-up on a window, and the frame (Update, Render, Swap).
+//
+// Sections:
+//   [state]     frame-cycle state and the per-frame steps other families attach to
+//   [start-up]  InitGraphics, InitGraphicsOn, InitExternal
+//   [frame]     Sync, Update, Render, Swap
+//   [timing]    sync rate, vertical sync, clock queries, profiling times
+#include "frame_cycle.h"
+
+#include "common/source/base/error_report.h"
+#include "common/source/display/default_shaders.h"
+#include "common/source/display/display.h"
+#include "common/source/engine.h"
+#include "engine_clock.h"
+#include "common/source/files/folders.h"
+#include "common/source/images/image.h"
+#include "common/source/input/input_state.h"
+#include "common/source/window/main_window.h"
+#include "platform/platform.h"
+#include "common/source/base/random.h"
+#include "renderer/renderer.h"
+#include "renderer/renderer_selection.h"
+#include "renderer/shader_constants.h"
+#include "shell.h"
+#include "common/source/sprites/sprite.h"
+#include "common/source/sprites/sprite_manager.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace Orv
+{
+
+//-----------------------------------------------------------------------------
+// [state]
+//-----------------------------------------------------------------------------
+
+FrameCycleState& GetFrameCycle()
+{
+    static FrameCycleState state;
+    return state;
+}
+
+namespace
+{
+
+// Seconds since the last clock update, for the profiling times.
+class PhaseTimer
+{
+public:
+    PhaseTimer()
+    {
+        GetEngineClock().Update();
+        m_dStart = GetEngineClock().seconds;
+    }
+    float Elapsed()
+    {
+        GetEngineClock().Update();
+        return static_cast<float>(GetEngineClock().seconds - m_dStart);
+    }
+
+private:
+    double m_dStart;
+};
+
+// Steps that the later families fill in. Each sits where the frame needs it, so a family that
+// lands only adds its call here.
+void SetDefaultVirtualResolution() { ApplyDefaultVirtualResolution(); }
+void InitShaderConstants()
+{
+    Renderer* renderer = GetRenderer();
+    InitEngineShaderConstants(renderer && renderer->GetCapabilities().deviceYPointsDown);
+}
+void CreatePhysicsWorld() {}
+void RefreshDisplayMapping() { StartDisplayMapping(); }
+void ClearKeyTables() { Input::ClearKeyTables(); }
+// The built-in 2D shaders are made with the default fonts, which draw with them.
+void LoadDefaultFonts() { CreateDefaultShaders(GetRenderer()); }
+void StartSoundSystem() {}
+void UpdateShaderTimeConstants(double seconds) { SetShaderTimeConstants(seconds); }
+void UpdateAnimatedImages() { StepAnimatedImages(GetEngineClock().seconds); }
+void UpdateSprites(float step) { GetSpriteManager().Update(step); }
+void UpdateParticleEmitters(float) {}
+void UpdateTexts(float) {}
+void DrawSpritesBehind(int splitDepth) { GetSpriteManager().Draw(splitDepth, 2); }
+void DrawSpritesInFront(int splitDepth) { GetSpriteManager().Draw(splitDepth, 1); }
+void DrawPhysicsDebug() {}
+void DrawPrintBuffer() {}
+void RollInputOver() { Input::RollOver(); }
+void UpdateMusic() {}
+void ReleaseModifierKeys() { Input::ReleaseModifierKeys(); }
+void ClearForNextFrame(Renderer* renderer) { ClearScreenForFrame(renderer); }
+
+void PlatformStartUp()
+{
+    // The services of other systems' start-up (sockets, device input, sensors, media framework)
+    // have no counterpart here; what remains is the clock, the seeds and sound.
+    Platform::GetCounter();
+    uint32_t seed = Platform::GetRandomSeed();
+    SeedRandom(seed);
+    srand(seed);
+    StartSoundSystem();
+    cClock& clock = GetEngineClock();
+    clock.Update();
+    GetFrameCycle().previousFrameStamp = clock.seconds;
+    SetErrorModeInternal(1);
+}
+
+void CreateDefaults()
+{
+    FrameCycleState& state = GetFrameCycle();
+    InitShaderConstants();
+    CreatePhysicsWorld();
+    state.renderer->SetAntialiasMode(0);
+    RefreshDisplayMapping();
+    ClearKeyTables();
+    LoadDefaultFonts();
+    Engine::SetVSync(1);
+}
+
+// The start-up shared by a selected back end and one handed in by a test or tool.
+void StartOnRenderer(void* window, Renderer* renderer, uint32_t width, uint32_t height)
+{
+    FrameCycleState& state = GetFrameCycle();
+    SetDefaultVirtualResolution();
+    GetEngineClock().Start();
+    state.window = window;
+    BuildWriteFolder();
+    PlatformStartUp();
+    state.externalPresent = false;
+    state.hostPresent = nullptr;
+    state.hostData = nullptr;
+    if (renderer && renderer->Init() != 0)
+    {
+        delete renderer;
+        renderer = nullptr;
+        ReportError("Failed to initialise renderer");
+    }
+    if (renderer) state.renderer = SetupRendererWindow(renderer, window, width, height);
+    if (state.renderer) CreateDefaults();
+}
+
+} // namespace
+
+//-----------------------------------------------------------------------------
+// [start-up]
+//-----------------------------------------------------------------------------
+
+void Engine::InitGraphics(void* window, int renderMode, int)
+{
+    FrameCycleState& state = GetFrameCycle();
+    if (renderMode == 3)
+    {
+        GetEngineClock().Start();
+        BuildWriteFolder();
+        state.window = nullptr;
+        PlatformStartUp();
+        return;
+    }
+    // Selection happens after the platform start-up, so its failures are reported, not thrown.
+    SetDefaultVirtualResolution();
+    GetEngineClock().Start();
+    state.window = window;
+    BuildWriteFolder();
+    PlatformStartUp();
+    state.externalPresent = false;
+    Renderer* renderer = SelectRenderer(renderMode);
+    if (!renderer) return;
+    int width = 0, height = 0;
+    if (window) Platform::GetMainWindowClientSize(width, height);
+    state.renderer = SetupRendererWindow(renderer, window, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    if (state.renderer) CreateDefaults();
+}
+
+void Engine::InitGraphicsOn(Renderer* renderer)
+{
+    // The main window, when the program made one, is the window the back end draws in.
+    void* window = Platform::GetMainWindow();
+    int width = 0, height = 0;
+    if (window) Platform::GetMainWindowClientSize(width, height);
+    StartOnRenderer(window, renderer, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+}
+
+void Engine::InitExternal(void*, int renderMode, uint32_t width, uint32_t height, void (*hostPresent)(void*),
+                          void* hostData)
+{
+    if (!hostPresent) ReportWarning("Orv was initialised with InitExternal but no swap function was given");
+    if (renderMode != 0)
+    {
+        ReportError("InitExternal is currently only supported by the OpenGL2 renderer");
+        return;
+    }
+    FrameCycleState& state = GetFrameCycle();
+    SetDefaultVirtualResolution();
+    GetEngineClock().Start();
+    BuildWriteFolder();
+    PlatformStartUp();
+    state.externalPresent = true;
+    state.hostPresent = hostPresent;
+    state.hostData = hostData;
+    state.window = nullptr;
+    state.renderer = StartExternalOpenGL2(width, height);
+    if (state.renderer) CreateDefaults();
+}
+
+//-----------------------------------------------------------------------------
+// [frame]
+//-----------------------------------------------------------------------------
+
+void Engine::Sync()
+{
+    Update(0);
+    Render();
+    Swap();
+}
+
+void Engine::Update(float step)
+{
+    FrameCycleState& state = GetFrameCycle();
+    if (!state.renderer) return;
+
+    cClock& clock = GetEngineClock();
+    UpdateShaderTimeConstants(clock.seconds);
+    UpdateAnimatedImages();
+
+    PhaseTimer timer;
+    if (step == 0) step = state.frameTime;
+    if (!state.physicsStepped) StepPhysics(step);
+    state.physicsStepped = false;
+    UpdateSprites(step);
+    UpdateParticleEmitters(step);
+    UpdateTexts(step);
+    // 2D skeletons, adverts and the 3D scene have no update of their own in this engine.
+    state.updateTime = timer.Elapsed();
+}
+
+void Engine::StepPhysics(float step)
+{
+    FrameCycleState& state = GetFrameCycle();
+    PhaseTimer timer;
+    (void)step;
+    state.physicsStepped = true;
+    state.physicsTime = timer.Elapsed();
+}
+
+void Engine::Render()
+{
+    if (!GetFrameCycle().renderer) return;
+    RenderShadowMap();
+    Render2DBack();
+    Render3D();
+    Render2DFront();
+}
+
+void Engine::RenderShadowMap() {}
+
+void Engine::Render2DBack()
+{
+    FrameCycleState& state = GetFrameCycle();
+    if (!state.renderer) return;
+    PhaseTimer timer;
+    ResetSpriteDrawCounters();
+    DrawSpritesBehind(state.global3DDepth);
+    state.drawing2DTime = timer.Elapsed();
+}
+
+void Engine::Render3D()
+{
+    FrameCycleState& state = GetFrameCycle();
+    if (!state.renderer) return;
+    PhaseTimer timer;
+    state.drawing3DTime = timer.Elapsed();
+}
+
+void Engine::Render2DFront()
+{
+    FrameCycleState& state = GetFrameCycle();
+    if (!state.renderer) return;
+    PhaseTimer timer;
+    DrawSpritesInFront(state.global3DDepth);
+    DrawPhysicsDebug();
+    DrawPrintBuffer();
+    state.drawing2DTime += timer.Elapsed();
+}
+
+void PresentFrame(Renderer* renderer)
+{
+    FrameCycleState& state = GetFrameCycle();
+    if (state.externalPresent)
+    {
+        if (state.hostPresent) state.hostPresent(state.hostData);
+    }
+    else if (renderer)
+    {
+        renderer->Present();
+    }
+}
+
+void Engine::Swap()
+{
+    FrameCycleState& state = GetFrameCycle();
+    cClock& clock = GetEngineClock();
+
+    state.resumed = false;
+    RollInputOver();
+
+    // Local notifications do not exist on this platform; only the check time is kept.
+    double sinceCheck = clock.seconds - state.notificationCheckTime;
+    if (!(sinceCheck > 0 && sinceCheck < 5)) state.notificationCheckTime = static_cast<float>(clock.seconds);
+
+    UpdateMusic();
+
+    PhaseTimer presentTimer;
+    if (state.renderer)
+    {
+        PresentFrame(state.renderer);
+        ReleaseModifierKeys();
+        ClearForNextFrame(state.renderer);
+        state.screenCleared = true;
+    }
+    state.presentTime = presentTimer.Elapsed();
+
+    // Hold the frame rate: sleep to within 3 ms of the target (sleep is coarse), then spin.
+    if (state.targetFrameTime > 0 && (state.holdMode == 0 || state.holdMode == 1))
+    {
+        if (state.holdMode == 0)
+        {
+            double remaining = state.targetFrameTime - (clock.seconds - state.lastFrameEnd);
+            int ms = static_cast<int>(std::floor(remaining * 1000.0));
+            if (ms > 3) Platform::SleepMs(static_cast<uint32_t>(ms - 3));
+        }
+        do
+        {
+            clock.Update();
+        } while (clock.seconds - state.lastFrameEnd < state.targetFrameTime);
+    }
+
+    clock.Update();
+    double now = clock.seconds;
+    state.lastFrameEnd = now;
+    state.frameTime = static_cast<float>(now - state.previousFrameStamp);
+    state.previousFrameStamp = now;
+    float rate = state.frameTime > 0 ? 1.0f / state.frameTime : 60.0f;
+    state.smoothedFPS = state.smoothedFPS * 0.95f + rate * 0.05f;
+    if (state.frameTime > 0.2f) state.frameTime = 0.2f;
+}
+
+//-----------------------------------------------------------------------------
+// [timing]
+//-----------------------------------------------------------------------------
+
+void Engine::SetSyncRate(float fps, int mode)
+{
+    SetVSync(0);
+    FrameCycleState& state = GetFrameCycle();
+    state.holdMode = mode ? 1 : 0;
+    state.targetFrameTime = fps <= 0.5f ? 0.0f : 1.0f / fps;
+}
+
+void Engine::SetVSync(int on)
+{
+    FrameCycleState& state = GetFrameCycle();
+    if (!state.renderer) return;
+    state.vsyncRequested = false;
+    // With a compositor in a window the compositor wait would take over; this platform has none.
+    int interval = on;
+    if (state.compositorPresent && !state.fullscreen) interval = 0;
+    state.renderer->SetVSync(interval);
+    state.vsyncRequested = on > 0;
+    state.holdMode = on > 0 ? 2 : 0;
+}
+
+float Engine::GetFrameTime() { return GetFrameCycle().frameTime; }
+float Engine::GetScreenFPS() { return GetFrameCycle().smoothedFPS; }
+
+float Engine::Timer()
+{
+    GetEngineClock().Update();
+    return static_cast<float>(GetEngineClock().seconds);
+}
+
+float Engine::GetRunTime() { return Timer(); }
+
+int Engine::GetSeconds()
+{
+    GetEngineClock().Update();
+    return static_cast<int>(std::floor(GetEngineClock().seconds));
+}
+
+int Engine::GetMilliseconds()
+{
+    GetEngineClock().Update();
+    return GetEngineClock().milliseconds;
+}
+
+void Engine::ResetTimer()
+{
+    FrameCycleState& state = GetFrameCycle();
+    cClock& clock = GetEngineClock();
+    state.previousFrameStamp -= clock.seconds;
+    state.lastFrameEnd -= clock.seconds;
+    clock.Start();
+}
+
+float Engine::GetUpdateTime() { return GetFrameCycle().updateTime; }
+float Engine::GetPhysicsTime() { return GetFrameCycle().physicsTime; }
+float Engine::GetDrawing2DTime() { return GetFrameCycle().drawing2DTime; }
+float Engine::GetDrawing3DTime() { return GetFrameCycle().drawing3DTime; }
+float Engine::GetPresentTime() { return GetFrameCycle().presentTime; }
+
+void Engine::SetGlobal3DDepth(int depth) { GetFrameCycle().global3DDepth = depth; }
+int Engine::GetGlobal3DDepth() { return GetFrameCycle().global3DDepth; }
+
+} // namespace Orv
+
+namespace Orv
+{
+void ResetEngineState()
+{
+    // Sprites first: they let go of their images and renderer handles, which still exist.
+    ResetSpriteState();
+    ResetImageState();
+    FrameCycleState& state = GetFrameCycle();
+    ReleaseDefaultShaders(state.renderer);
+    ResetDisplayState(state.renderer);
+    delete state.renderer;
+    state = FrameCycleState{};
+    GetEngineClock() = cClock{};
+    ResetFolderState();
+    SetErrorModeInternal(2);
+    Engine::SetErrorCallback(nullptr);
+    Engine::SetWarningCallback(nullptr);
+    Engine::GetErrorOccurred();
+    Input::Reset();
+    ResetMainWindowState();
+    ResetShellState();
+}
+} // namespace Orv

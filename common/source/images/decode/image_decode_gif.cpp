@@ -1,0 +1,235 @@
+// GIF through giflib: every frame composed onto the logical screen and kept compressed.
+//
+// The canvas is the logical screen, filled with the background colour before the first frame
+// (see-through when that frame has a transparent index, and without a global colour table).
+// Frames are read row by row into it through their colour table; pixels of the transparent
+// index keep what was there. After each frame the whole
+// canvas is stored compressed, so an animation costs one compressed canvas per frame. Frames
+// reaching outside the screen are clipped, frames entirely outside it are skipped unread, and
+// screens or frame counts beyond the bounds in image_decode.h are refused.
+#include "common/source/base/error_report.h"
+#include "image_decode.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Orv
+{
+
+namespace
+{
+
+struct Reader
+{
+    GifReadFn read;
+    void* user;
+};
+
+int ReadThroughCallback(GifFileType* gif, GifByteType* buffer, int length)
+{
+    auto* reader = static_cast<Reader*>(gif->UserData);
+    return reader->read(reader->user, buffer, length);
+}
+
+struct Colour
+{
+    uint8_t rgba[4];
+};
+
+struct FrameState
+{
+    int delay = 10; // hundredths of a second
+    int disposal = 0;
+    int transparent = -1;
+};
+
+void ReadControlExtension(const GifByteType* block, FrameState& state)
+{
+    if (!block || block[0] < 4) return;
+    const int flags = block[1];
+    state.delay = block[2] | (block[3] << 8);
+    state.disposal = (flags >> 2) & 7;
+    state.transparent = (flags & 1) ? block[4] : -1;
+}
+
+// Skips the rest of an extension's sub-blocks.
+bool SkipExtensionBlocks(GifFileType* gif, GifByteType* block)
+{
+    while (block)
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
+    return true;
+}
+
+bool SkipImageData(GifFileType* gif)
+{
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR) return false;
+    while (block)
+        if (DGifGetCodeNext(gif, &block) == GIF_ERROR) return false;
+    return true;
+}
+
+// Reads one frame's rows onto the canvas. False when the data is broken.
+bool ReadFrame(GifFileType* gif, const FrameState& state, std::vector<uint8_t>& canvas, uint32_t screenWidth,
+               uint32_t screenHeight, std::vector<GifPixelType>& row)
+{
+    const GifImageDesc& desc = gif->Image;
+    if (desc.Width <= 0 || desc.Height <= 0) return true;
+    const uint32_t left = static_cast<uint32_t>(desc.Left);
+    const uint32_t top = static_cast<uint32_t>(desc.Top);
+    if (left >= screenWidth || top >= screenHeight) return SkipImageData(gif);
+
+    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    const uint32_t width = static_cast<uint32_t>(desc.Width);
+    const uint32_t height = static_cast<uint32_t>(desc.Height);
+    const uint32_t visible = std::min(width, screenWidth - left);
+    row.resize(width);
+
+    auto readRow = [&](uint32_t y) -> bool
+    {
+        if (DGifGetLine(gif, row.data(), static_cast<int>(width)) == GIF_ERROR) return false;
+        if (!map || top + y >= screenHeight) return true;
+        uint8_t* dst = canvas.data() + (size_t{top + y} * screenWidth + left) * 4;
+        for (uint32_t x = 0; x < visible; x++, dst += 4)
+        {
+            int index = row[x];
+            if (index == state.transparent || index >= map->ColorCount) continue;
+            const GifColorType& colour = map->Colors[index];
+            dst[0] = colour.Red, dst[1] = colour.Green, dst[2] = colour.Blue, dst[3] = 255;
+        }
+        return true;
+    };
+
+    if (desc.Interlace)
+    {
+        static constexpr uint32_t kStart[4] = {0, 4, 2, 1};
+        static constexpr uint32_t kStep[4] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; pass++)
+            for (uint32_t y = kStart[pass]; y < height; y += kStep[pass])
+                if (!readRow(y)) return false;
+    }
+    else
+    {
+        for (uint32_t y = 0; y < height; y++)
+            if (!readRow(y)) return false;
+    }
+    return true;
+}
+
+void FillCanvas(std::vector<uint8_t>& canvas, const Colour& colour)
+{
+    for (size_t i = 0; i < canvas.size(); i += 4)
+        memcpy(canvas.data() + i, colour.rgba, 4);
+}
+
+enum class Outcome
+{
+    Parsed,
+    Broken,   // reading stopped on damaged data; the frames read so far stand
+    TooLarge, // the frames would need more memory than allowed
+};
+
+Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits)
+{
+    const uint32_t screenWidth = static_cast<uint32_t>(gif->SWidth);
+    const uint32_t screenHeight = static_cast<uint32_t>(gif->SHeight);
+    const uint64_t canvasPixels = uint64_t{screenWidth} * screenHeight;
+
+    // The background is the global table's background colour. Where the frame being drawn has a
+    // transparent index it is see-through, so the parts of the screen no frame covers show what
+    // lies behind the sprite, as the file meant, instead of an opaque colour.
+    Colour background{{0, 0, 0, 255}};
+    if (gif->SColorMap && gif->SBackGroundColor < gif->SColorMap->ColorCount)
+    {
+        const GifColorType& colour = gif->SColorMap->Colors[gif->SBackGroundColor];
+        background = Colour{{colour.Red, colour.Green, colour.Blue, 255}};
+    }
+    std::vector<uint8_t> canvas(canvasPixels * 4);
+    auto fillBackground = [&](const FrameState& state)
+    {
+        Colour fill = gif->SColorMap ? background : Colour{{0, 0, 0, 0}};
+        if (state.transparent >= 0) fill.rgba[3] = 0;
+        FillCanvas(canvas, fill);
+    };
+
+    std::vector<GifPixelType> row;
+    FrameState state;
+    uint64_t compressedBytes = 0;
+    out.frames.reserve(4);
+    for (;;)
+    {
+        GifRecordType record;
+        if (DGifGetRecordType(gif, &record) == GIF_ERROR) return Outcome::Broken;
+        if (record == TERMINATE_RECORD_TYPE) return Outcome::Parsed;
+        if (record == EXTENSION_RECORD_TYPE)
+        {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return Outcome::Broken;
+            if (code == GRAPHICS_EXT_FUNC_CODE) ReadControlExtension(block, state);
+            if (!SkipExtensionBlocks(gif, block)) return Outcome::Broken;
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE) continue;
+
+        if (DGifGetImageDesc(gif) == GIF_ERROR) return Outcome::Broken;
+        if ((out.frames.size() + 1) * canvasPixels > limits.framePixels) return Outcome::TooLarge;
+        if (out.frames.empty() || state.disposal == 2) fillBackground(state);
+        if (!ReadFrame(gif, state, canvas, screenWidth, screenHeight, row)) return Outcome::Broken;
+
+        if (out.frames.size() == out.frames.capacity())
+            out.frames.reserve(out.frames.capacity() + out.frames.capacity() / 2);
+        GifFrame frame;
+        CompressPixels(canvas.data(), canvas.size(), frame.compressed);
+        frame.delay = static_cast<float>(state.delay) / 100.0f;
+        compressedBytes += frame.compressed.size();
+        if (compressedBytes > limits.compressedBytes) return Outcome::TooLarge;
+        out.frames.push_back(std::move(frame));
+        if (out.frames.size() == 1)
+        {
+            out.first.width = screenWidth;
+            out.first.height = screenHeight;
+            out.first.pixels = canvas;
+        }
+    }
+}
+
+} // namespace
+
+bool DecodeGIF(GifReadFn read, void* user, DecodedGif& out, const GifLimits& limits)
+{
+    out = DecodedGif{};
+    Reader reader{read, user};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&reader, ReadThroughCallback, &error);
+    if (!gif)
+    {
+        ReportWarning("Failed to load gif image");
+        return false;
+    }
+    // A screen of no pixels has nothing to show, and a huge one would need the memory for the
+    // canvas before a single frame proved the file real.
+    const uint64_t canvasPixels =
+        uint64_t{static_cast<uint32_t>(gif->SWidth)} * static_cast<uint32_t>(gif->SHeight);
+    if (gif->SWidth <= 0 || gif->SHeight <= 0 || canvasPixels > limits.canvasPixels)
+    {
+        DGifCloseFile(gif, &error);
+        ReportWarning("Failed to load gif image");
+        return false;
+    }
+
+    Outcome outcome = WalkRecords(gif, out, limits);
+    DGifCloseFile(gif, &error);
+    if (outcome == Outcome::TooLarge || out.frames.empty())
+    {
+        out = DecodedGif{};
+        ReportWarning("Failed to parse gif image");
+        return false;
+    }
+    return true;
+}
+
+} // namespace Orv

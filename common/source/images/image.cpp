@@ -1,0 +1,944 @@
+// Sections:
+//   [state]      the image table, the list of all images, animated images, defaults, hooks
+//   [renderer]   the few renderer operations images need
+//   [loading]    Load, LoadResized, built-in pictures, GIFs, side files
+//   [upload]     LoadFromData: device limit, power-of-two padding, alpha mask, upload
+//   [sub-images] LoadSubImage, the sub-image table
+//   [frames]     the GIF frame step
+//   [sampling]   filters and wrap
+//   [deletion]   the destructor and the engine reset
+//   [facade]     Engine functions of the image family
+#include "image.h"
+
+#include "common/source/base/error_report.h"
+#include "common/source/images/builtin/builtin_images.h"
+#include "common/source/engine.h"
+#include "common/source/files/file_paths.h"
+#include "common/source/files/folders.h"
+#include "common/source/core/frame_cycle.h"
+#include "common/source/base/idmap.h"
+#include "image_cacher.h"
+#include "image_pixels.h"
+#include "renderer/render_state.h"
+#include "renderer/renderer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace Orv
+{
+
+//-----------------------------------------------------------------------------
+// [state]
+//-----------------------------------------------------------------------------
+
+namespace
+{
+
+cIdMap<cImage>& ImageTable()
+{
+    static cIdMap<cImage> table(512);
+    return table;
+}
+
+cImage* g_pFirstImage = nullptr;
+std::vector<cImage*> g_AnimatedImages;
+uint32_t g_iNextSerial = 1;
+ImageUserHooks g_UserHooks;
+ImageDefaults g_Defaults;
+// While the engine resets, every family clears itself; users are not called back then.
+bool g_bResetting = false;
+
+void RemoveAnimated(cImage* image)
+{
+    g_AnimatedImages.erase(std::remove(g_AnimatedImages.begin(), g_AnimatedImages.end(), image),
+                           g_AnimatedImages.end());
+}
+
+bool IsGifName(const cString& name)
+{
+    int dot = name.RevFind('.');
+    if (dot < 0) return false;
+    const char* ext = name.GetStr() + dot + 1;
+    return tolower(static_cast<unsigned char>(ext[0])) == 'g' &&
+           tolower(static_cast<unsigned char>(ext[1])) == 'i' &&
+           tolower(static_cast<unsigned char>(ext[2])) == 'f' && ext[3] == '\0';
+}
+
+} // namespace
+
+cImage* FindImage(uint32_t id)
+{
+    return ImageTable().Find(id);
+}
+
+ImageDefaults& GetImageDefaults()
+{
+    return g_Defaults;
+}
+
+void SetImageUserHooks(const ImageUserHooks& hooks)
+{
+    g_UserHooks = hooks;
+}
+
+//-----------------------------------------------------------------------------
+// [renderer]
+//-----------------------------------------------------------------------------
+
+namespace
+{
+
+// Without a renderer (render mode 3) nothing limits or pads a picture, and nothing is uploaded.
+uint32_t MaxTextureSize()
+{
+    Renderer* renderer = GetRenderer();
+    return renderer ? renderer->GetCapabilities().maxTextureSize : 0;
+}
+
+bool SupportsNonPowerOfTwo()
+{
+    Renderer* renderer = GetRenderer();
+    return !renderer || renderer->GetCapabilities().supportsNPOT;
+}
+
+bool SupportsNonPowerOfTwoMipmaps()
+{
+    Renderer* renderer = GetRenderer();
+    return !renderer || renderer->GetCapabilities().supportsNPOTMipmaps;
+}
+
+} // namespace
+
+//-----------------------------------------------------------------------------
+// [loading]
+//-----------------------------------------------------------------------------
+
+cImage::cImage() : m_iSerial(g_iNextSerial++)
+{
+    m_UVBounds.SetVector4(1, 1, 0, 0);
+    m_pNextImage = g_pFirstImage;
+    if (g_pFirstImage) g_pFirstImage->m_pPrevImage = this;
+    g_pFirstImage = this;
+}
+
+cImage* cImage::GetRoot()
+{
+    cImage* image = this;
+    while (image->m_pParent)
+        image = image->m_pParent;
+    return image;
+}
+
+RendererTexture* cImage::GetTexture()
+{
+    return GetRoot()->m_pTexture;
+}
+
+size_t cImage::GetFrameCount() const
+{
+    return m_Frames.size();
+}
+
+void cImage::ResetForLoad()
+{
+    ReleaseFrames();
+    m_SubImages.clear();
+    m_AlphaMask.clear();
+    m_fScale = 1.0f;
+    m_bBlackIsAlpha = false;
+}
+
+bool cImage::LoadBuiltin(const BuiltinImage& builtin)
+{
+    DecodedImage picture;
+    if (!DecodePNG(builtin.png, builtin.pngSize, picture)) return false;
+    if (!LoadFromData(static_cast<int>(picture.width), static_cast<int>(picture.height),
+                      picture.pixels.data(), kFormatRGBA))
+        return false;
+    for (size_t i = 0; i < builtin.glyphCount; i++)
+    {
+        const BuiltinGlyph& glyph = builtin.glyphs[i];
+        SubImageEntry entry;
+        entry.name.Format("%d", glyph.code);
+        entry.x = static_cast<float>(glyph.x);
+        entry.y = static_cast<float>(glyph.y);
+        entry.width = static_cast<float>(glyph.width);
+        entry.height = static_cast<float>(glyph.height);
+        m_SubImages.push_front(std::move(entry));
+    }
+    return true;
+}
+
+bool cImage::LoadMissing()
+{
+    const BuiltinImage* missing = FindBuiltinImage("Missing.png");
+    return missing && LoadBuiltin(*missing);
+}
+
+// Reads the whole animation; the picture handed back is the first frame's canvas.
+bool cImage::LoadGif(const char* file, DecodedImage& first)
+{
+    DecodedGif gif;
+    if (!LoadGifFile(file, gif)) return false;
+    first = std::move(gif.first);
+    m_Frames = std::move(gif.frames);
+    m_iFrameWidth = first.width;
+    m_iFrameHeight = first.height;
+    m_iCurrentFrame = 0;
+    m_dFrameStart = 0;
+    g_AnimatedImages.push_back(this);
+    return true;
+}
+
+bool cImage::DecodeFile(const char* file, bool animate, DecodedImage& picture)
+{
+    // The stored name's extension picks the decoder; the lookup itself takes either separator.
+    m_sName.SetStr(file);
+    m_sName.Replace('\\', '/');
+    SetParent(nullptr);
+    if (IsGifName(m_sName))
+    {
+        if (animate) return LoadGif(m_sName.GetStr(), picture);
+        DecodedGif gif;
+        if (!LoadGifFile(m_sName.GetStr(), gif)) return false;
+        picture = std::move(gif.first);
+        return true;
+    }
+    return LoadPictureFile(m_sName.GetStr(), picture);
+}
+
+bool cImage::Substitute()
+{
+    if (m_bNoSubstitute)
+    {
+        m_bNoSubstitute = false;
+        return false;
+    }
+    return LoadMissing();
+}
+
+bool cImage::Load(const char* file, bool blackIsAlpha)
+{
+    if (!file) file = "";
+    ResetForLoad();
+    if (const BuiltinImage* builtin = FindBuiltinImage(file))
+    {
+        m_sName.SetStr(file);
+        SetParent(nullptr);
+        return LoadBuiltin(*builtin);
+    }
+
+    DecodedImage picture;
+    if (!DecodeFile(file, true, picture)) return Substitute();
+    if (blackIsAlpha)
+    {
+        m_bBlackIsAlpha = true;
+        ApplyBlackIsAlpha(picture.pixels.data(), picture.width, picture.height);
+    }
+    if (!LoadFromData(static_cast<int>(picture.width), static_cast<int>(picture.height),
+                      picture.pixels.data(), kFormatRGBA))
+        return false;
+    LoadSideFile();
+    return true;
+}
+
+bool cImage::LoadResized(const char* file, float scaleX, float scaleY, bool blackIsAlpha)
+{
+    if (!file) file = "";
+    ResetForLoad();
+    DecodedImage picture;
+    const BuiltinImage* builtin = FindBuiltinImage(file);
+    if (builtin)
+    {
+        m_sName.SetStr(file);
+        SetParent(nullptr);
+        if (!DecodePNG(builtin->png, builtin->pngSize, picture)) return false;
+    }
+    else if (!DecodeFile(file, false, picture))
+    {
+        return Substitute();
+    }
+    if (blackIsAlpha && !builtin) ApplyBlackIsAlpha(picture.pixels.data(), picture.width, picture.height);
+
+    const float width = static_cast<float>(picture.width), height = static_cast<float>(picture.height);
+    int newWidth = std::max(1, static_cast<int>(std::lround(width * scaleX)));
+    int newHeight = std::max(1, static_cast<int>(std::lround(height * scaleY)));
+    const int limit = static_cast<int>(MaxTextureSize());
+    if (limit > 0 && (newWidth > limit || newHeight > limit))
+    {
+        newWidth = std::min(newWidth, limit);
+        newHeight = std::min(newHeight, limit);
+        ReportWarningF("LoadImageResized final image size is larger than the device can support, it will be "
+                       "reduced to %dx%d",
+                       newWidth, newHeight);
+    }
+    std::vector<uint8_t> resized(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 4);
+    ResampleRGBA(picture.pixels.data(), picture.width, picture.height, resized.data(),
+                 static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight));
+    if (!LoadFromData(newWidth, newHeight, resized.data(), kFormatRGBA)) return false;
+    m_fScale = static_cast<float>(newWidth) / width;
+    if (!builtin) LoadSideFile();
+    return true;
+}
+
+void cImage::LoadSideFile()
+{
+    m_SubImages.clear();
+    std::vector<SubImageEntry> entries;
+    if (!ReadSideFile(m_sName.GetStr(), entries)) return;
+    // Rectangles are in the file's pixels: scaled with the picture, then kept inside the texture.
+    const float textureWidth = static_cast<float>(m_iTextureWidth);
+    const float textureHeight = static_cast<float>(m_iTextureHeight);
+    for (SubImageEntry& entry : entries)
+    {
+        float x = std::min(textureWidth, std::max(0.0f, entry.x * m_fScale));
+        float y = std::min(textureHeight, std::max(0.0f, entry.y * m_fScale));
+        float width = entry.width * m_fScale;
+        float height = entry.height * m_fScale;
+        if (x + width > textureWidth) width = textureWidth - x;
+        if (y + height > textureHeight) height = textureHeight - y;
+        entry.x = x, entry.y = y, entry.width = width, entry.height = height;
+        m_SubImages.push_front(std::move(entry));
+    }
+}
+
+//-----------------------------------------------------------------------------
+// [upload]
+//-----------------------------------------------------------------------------
+
+void cImage::SetUVs(float u1, float v1, float u2, float v2)
+{
+    m_fU1 = u1, m_fV1 = v1, m_fU2 = u2, m_fV2 = v2;
+    m_UVBounds.SetVector4(u2 - u1, v2 - v1, u1, v1);
+}
+
+bool cImage::LoadFromData(int width, int height, const uint8_t* pixels, uint32_t format)
+{
+    if (width <= 0 || height <= 0 || !pixels) return false;
+    format = format == kFormatAlpha ? kFormatAlpha : kFormatRGBA;
+    m_iWidth = width;
+    m_iHeight = height;
+    m_iFormat = format;
+    m_bPadded = false;
+    m_bHasTransparency = false;
+
+    uint32_t flags = 0;
+    if (g_Defaults.minFilter == 0) flags |= TextureFlags::kMinNearest | TextureFlags::kNearestPair;
+    if (g_Defaults.magFilter == 0) flags |= TextureFlags::kMagNearest;
+    if (g_Defaults.wrapU) flags |= TextureFlags::kRepeatU;
+    if (g_Defaults.wrapV) flags |= TextureFlags::kRepeatV;
+    if (g_Defaults.generateMipmaps && m_Frames.empty() && format != kFormatAlpha)
+        flags |= TextureFlags::kMipmaps | TextureFlags::kGenerateMipmaps;
+
+    const uint32_t bytesPerPixel = format == kFormatAlpha ? 1 : 4;
+    const uint8_t* picture = pixels;
+    std::vector<uint8_t> resized;
+    const uint32_t limit = MaxTextureSize();
+    if (format == kFormatRGBA && limit > 0 &&
+        (static_cast<uint32_t>(width) > limit || static_cast<uint32_t>(height) > limit))
+    {
+        double factor = static_cast<double>(limit) / std::max(width, height);
+        int newWidth = std::max(1, static_cast<int>(std::lround(width * factor)));
+        int newHeight = std::max(1, static_cast<int>(std::lround(height * factor)));
+        ReportWarningF("Image %s is too large, resizing to %dx%d", m_sName.GetStr(), newWidth, newHeight);
+        m_fScale = static_cast<float>(newWidth) / static_cast<float>(width);
+        resized.resize(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 4);
+        ResampleRGBA(pixels, static_cast<uint32_t>(width), static_cast<uint32_t>(height), resized.data(),
+                     static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight));
+        picture = resized.data();
+        m_iWidth = width = newWidth;
+        m_iHeight = height = newHeight;
+    }
+
+    const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
+    const bool powerOfTwo = ((flags & TextureFlags::kGenerateMipmaps) && !SupportsNonPowerOfTwoMipmaps()) ||
+                            !SupportsNonPowerOfTwo();
+    m_iTextureWidth = powerOfTwo ? NextPowerOfTwo(w) : w;
+    m_iTextureHeight = powerOfTwo ? NextPowerOfTwo(h) : h;
+    const uint8_t* upload = picture;
+    std::vector<uint8_t> padded;
+    if (m_iTextureWidth != w || m_iTextureHeight != h)
+    {
+        const uint32_t offsetX = (m_iTextureWidth - w) / 2, offsetY = (m_iTextureHeight - h) / 2;
+        const float textureWidth = static_cast<float>(m_iTextureWidth);
+        const float textureHeight = static_cast<float>(m_iTextureHeight);
+        const float u1 = static_cast<float>(offsetX) / textureWidth,
+                    v1 = static_cast<float>(offsetY) / textureHeight;
+        SetUVs(u1, v1, static_cast<float>(w) / textureWidth + u1, static_cast<float>(h) / textureHeight + v1);
+        m_bPadded = true;
+        flags |= TextureFlags::kUVBounds;
+        padded.resize(size_t{m_iTextureWidth} * m_iTextureHeight * bytesPerPixel);
+        PadToTexture(picture, w, h, bytesPerPixel, padded.data(), m_iTextureWidth, m_iTextureHeight, offsetX,
+                     offsetY);
+        upload = padded.data();
+    }
+    else
+    {
+        SetUVs(0, 0, 1, 1);
+    }
+
+    if (format == kFormatRGBA)
+    {
+        m_bHasTransparency = BuildAlphaMask(picture, w, h, m_AlphaMask);
+    }
+    else
+    {
+        m_bHasTransparency = true;
+        m_AlphaMask.clear();
+    }
+    m_iTextureFlags = flags;
+
+    if (Renderer* renderer = GetRenderer())
+    {
+        renderer->CreateImage2D(format == kFormatAlpha ? kImageAlpha : kImageRGBA, m_iTextureWidth,
+                                m_iTextureHeight, upload, flags & ~TextureFlags::kRenderTarget, &m_pTexture);
+    }
+    return true;
+}
+
+bool cImage::GetAlphaMaskBit(int x, int y)
+{
+    if (m_pParent)
+    {
+        // Sub-image pixels sit at their rectangle's place in the root's picture.
+        cImage* root = GetRoot();
+        const float textureWidth = static_cast<float>(root->m_iTextureWidth);
+        const float textureHeight = static_cast<float>(root->m_iTextureHeight);
+        int rootX = x + static_cast<int>(std::lround((m_fU1 - root->m_fU1) * textureWidth));
+        int rootY = y + static_cast<int>(std::lround((m_fV1 - root->m_fV1) * textureHeight));
+        return root->GetAlphaMaskBit(rootX, rootY);
+    }
+    if (x < 0 || y < 0 || x >= m_iWidth || y >= m_iHeight || m_iFormat != kFormatRGBA) return false;
+    if (m_AlphaMask.empty()) BuildAlphaMaskFromTexture();
+    if (m_AlphaMask.empty()) return false;
+    return AlphaMaskBit(m_AlphaMask, static_cast<uint32_t>(m_iWidth), static_cast<uint32_t>(x),
+                        static_cast<uint32_t>(y));
+}
+
+void cImage::BuildAlphaMaskFromTexture()
+{
+    Renderer* renderer = GetRenderer();
+    if (!renderer || !m_pTexture) return;
+    uint8_t* data = nullptr;
+    uint32_t bytes = renderer->GetImageData(&m_pTexture, &data);
+    const size_t textureBytes = size_t{m_iTextureWidth} * m_iTextureHeight * 4;
+    if (data && bytes >= textureBytes)
+    {
+        // The picture is the middle of a padded texture.
+        const uint32_t width = static_cast<uint32_t>(m_iWidth), height = static_cast<uint32_t>(m_iHeight);
+        const uint32_t offsetX = (m_iTextureWidth - width) / 2, offsetY = (m_iTextureHeight - height) / 2;
+        std::vector<uint8_t> picture(size_t{width} * height * 4);
+        for (uint32_t y = 0; y < height; y++)
+            std::copy_n(data + ((size_t{y} + offsetY) * m_iTextureWidth + offsetX) * 4, size_t{width} * 4,
+                        picture.data() + size_t{y} * width * 4);
+        BuildAlphaMask(picture.data(), width, height, m_AlphaMask);
+    }
+    delete[] data;
+}
+
+//-----------------------------------------------------------------------------
+// [sub-images]
+//-----------------------------------------------------------------------------
+
+const SubImageEntry* cImage::FindSubImage(const char* name) const
+{
+    for (const SubImageEntry& entry : m_SubImages)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
+void cImage::SetParent(cImage* parent)
+{
+    if (m_pParent)
+    {
+        std::vector<cImage*>& siblings = m_pParent->m_Derived;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    m_pParent = parent;
+    if (parent) parent->m_Derived.push_back(this);
+}
+
+bool cImage::LoadSubImage(cImage* parent, const char* name)
+{
+    if (!parent) return false;
+    if (!name) name = "";
+    if (parent->m_pParent)
+        ReportError("Error loading sub image - Cannot load sub images from other sub images ");
+    const SubImageEntry* entry = parent->FindSubImage(name);
+    if (!entry)
+    {
+        cString message("Error loading sub image - Parent image does not contain sub image ");
+        message.Append(name);
+        ReportError(message.GetStr());
+        return false;
+    }
+    cImage* root = parent->GetRoot();
+    const float textureWidth = static_cast<float>(root->m_iTextureWidth);
+    const float textureHeight = static_cast<float>(root->m_iTextureHeight);
+    SetUVs(entry->x / textureWidth + parent->m_fU1, entry->y / textureHeight + parent->m_fV1,
+           (entry->x + entry->width) / textureWidth + parent->m_fU1,
+           (entry->y + entry->height) / textureHeight + parent->m_fV1);
+    m_iTextureFlags = parent->m_iTextureFlags | TextureFlags::kUVBounds;
+    m_iTextureWidth = static_cast<uint32_t>(std::max(0, static_cast<int>(entry->width)));
+    m_iTextureHeight = static_cast<uint32_t>(std::max(0, static_cast<int>(entry->height)));
+    m_iWidth = static_cast<int>(entry->width);
+    m_iHeight = static_cast<int>(entry->height);
+    m_iFormat = root->m_iFormat;
+    m_bHasTransparency = root->m_bHasTransparency;
+    m_fScale = root->m_fScale;
+    m_sName.SetStr(entry->name);
+    SetParent(parent);
+    return true;
+}
+
+//-----------------------------------------------------------------------------
+// [frames]
+//-----------------------------------------------------------------------------
+
+void cImage::ReleaseFrames()
+{
+    m_Frames.clear();
+    m_Frames.shrink_to_fit();
+    m_iCurrentFrame = 0;
+    m_dFrameStart = 0;
+    RemoveAnimated(this);
+}
+
+void cImage::UpdateFrame(double now)
+{
+    if (m_Frames.size() <= 1) return;
+    if (m_dFrameStart == 0)
+    {
+        m_dFrameStart = now;
+        return;
+    }
+    const double delay = m_Frames[m_iCurrentFrame].delay;
+    if (!(now > m_dFrameStart + delay || now < m_dFrameStart - 0.1)) return;
+
+    m_iCurrentFrame = (m_iCurrentFrame + 1) % m_Frames.size();
+    const GifFrame& frame = m_Frames[m_iCurrentFrame];
+    std::vector<uint8_t> pixels(size_t{m_iFrameWidth} * m_iFrameHeight * 4);
+    if (DecompressPixels(frame.compressed.data(), frame.compressed.size(), pixels.data(), pixels.size()))
+    {
+        if (m_bBlackIsAlpha) ApplyBlackIsAlpha(pixels.data(), m_iFrameWidth, m_iFrameHeight);
+        LoadFromData(static_cast<int>(m_iFrameWidth), static_cast<int>(m_iFrameHeight), pixels.data(),
+                     kFormatRGBA);
+    }
+    m_dFrameStart = now;
+}
+
+void StepAnimatedImages(double now)
+{
+    for (cImage* image : g_AnimatedImages)
+        image->UpdateFrame(now);
+}
+
+//-----------------------------------------------------------------------------
+// [sampling]
+//-----------------------------------------------------------------------------
+
+void cImage::SetMagFilter(uint32_t linear)
+{
+    if (m_pParent)
+    {
+        ReportError("Cannot set mag filter on a texture derived from an atlas texture.");
+        return;
+    }
+    if (linear)
+        m_iTextureFlags &= ~TextureFlags::kMagNearest;
+    else
+        m_iTextureFlags |= TextureFlags::kMagNearest;
+    if (Renderer* renderer = GetRenderer(); renderer && m_pTexture)
+        renderer->SetImageMagFilter(m_pTexture, linear ? 1u : 0u);
+}
+
+void cImage::SetMinFilter(uint32_t linear)
+{
+    if (m_pParent)
+    {
+        ReportError("Cannot set min filter on a texture derived from an atlas texture.");
+        return;
+    }
+    // The renderer gives magnification the same choice, so the flags follow it: a later upload
+    // (the next GIF frame) then samples as this call left the texture.
+    const uint32_t nearest =
+        TextureFlags::kMinNearest | TextureFlags::kNearestPair | TextureFlags::kMagNearest;
+    if (linear)
+        m_iTextureFlags &= ~nearest;
+    else
+        m_iTextureFlags |= nearest;
+    if (Renderer* renderer = GetRenderer(); renderer && m_pTexture)
+        renderer->SetImageMinFilter(m_pTexture, linear ? 1u : 0u);
+}
+
+void cImage::SetWrapU(uint32_t repeat)
+{
+    if (m_pParent)
+    {
+        ReportError("Cannot set UV repeat/clamp mode on a texture derived from an atlas texture.");
+        return;
+    }
+    if (repeat)
+        m_iTextureFlags |= TextureFlags::kRepeatU;
+    else
+        m_iTextureFlags &= ~TextureFlags::kRepeatU;
+    if (Renderer* renderer = GetRenderer(); renderer && m_pTexture)
+        renderer->SetImageWrapU(m_pTexture, repeat ? 1u : 0u);
+}
+
+void cImage::SetWrapV(uint32_t repeat)
+{
+    if (m_pParent)
+    {
+        ReportError("Cannot set UV repeat/clamp mode on a texture derived from an atlas texture.");
+        return;
+    }
+    if (repeat)
+        m_iTextureFlags |= TextureFlags::kRepeatV;
+    else
+        m_iTextureFlags &= ~TextureFlags::kRepeatV;
+    if (Renderer* renderer = GetRenderer(); renderer && m_pTexture)
+        renderer->SetImageWrapV(m_pTexture, repeat ? 1u : 0u);
+}
+
+//-----------------------------------------------------------------------------
+// [deletion]
+//-----------------------------------------------------------------------------
+
+void cImage::AddSpriteUser(cSprite* sprite)
+{
+    if (!m_pSpriteUsers) m_pSpriteUsers = std::make_unique<std::unordered_set<cSprite*>>();
+    m_pSpriteUsers->insert(sprite);
+}
+
+void cImage::RemoveSpriteUser(cSprite* sprite)
+{
+    if (m_pSpriteUsers) m_pSpriteUsers->erase(sprite);
+}
+
+void cImage::AddTextUser(cText* text)
+{
+    if (!m_pTextUsers) m_pTextUsers = std::make_unique<std::unordered_set<cText*>>();
+    m_pTextUsers->insert(text);
+}
+
+void cImage::RemoveTextUser(cText* text)
+{
+    if (m_pTextUsers) m_pTextUsers->erase(text);
+}
+
+void cImage::ForgetUsers()
+{
+    m_pSpriteUsers.reset();
+    m_pTextUsers.reset();
+}
+
+std::array<cImage*, 96>& cImage::MakeCharacterTable()
+{
+    if (!m_pCharacters) m_pCharacters = std::make_unique<std::array<cImage*, 96>>();
+    return *m_pCharacters;
+}
+
+std::array<cImage*, 128>& cImage::MakeExtendedCharacterTable()
+{
+    if (!m_pExtendedCharacters) m_pExtendedCharacters = std::make_unique<std::array<cImage*, 128>>();
+    return *m_pExtendedCharacters;
+}
+
+cImage::~cImage()
+{
+    // Users may unregister while being told, so they are told from copies.
+    if (!g_bResetting && m_pSpriteUsers && g_UserHooks.dropFromSprite)
+    {
+        std::vector<cSprite*> sprites(m_pSpriteUsers->begin(), m_pSpriteUsers->end());
+        for (cSprite* sprite : sprites)
+            g_UserHooks.dropFromSprite(sprite, this);
+    }
+    if (!g_bResetting && m_pTextUsers && g_UserHooks.dropFromText)
+    {
+        std::vector<cText*> texts(m_pTextUsers->begin(), m_pTextUsers->end());
+        for (cText* text : texts)
+            g_UserHooks.dropFromText(text, this);
+    }
+    ForgetUsers();
+
+    // Each derived image leaves this list as it is destroyed.
+    while (!m_Derived.empty())
+    {
+        cImage* derived = m_Derived.back();
+        if (derived->m_iID && ImageTable().Find(derived->m_iID) == derived)
+            Engine::DeleteImage(derived->m_iID);
+        else
+            delete derived;
+    }
+    SetParent(nullptr);
+
+    ReleaseFrames();
+    m_pCharacters.reset();
+    m_pExtendedCharacters.reset();
+    m_SubImages.clear();
+    m_AlphaMask.clear();
+    if (m_pTexture)
+    {
+        if (Renderer* renderer = GetRenderer()) renderer->DeleteImage(m_pTexture, 1);
+        m_pTexture = nullptr;
+    }
+
+    if (m_pPrevImage) m_pPrevImage->m_pNextImage = m_pNextImage;
+    if (m_pNextImage) m_pNextImage->m_pPrevImage = m_pPrevImage;
+    if (g_pFirstImage == this) g_pFirstImage = m_pNextImage;
+}
+
+void ResetImageState()
+{
+    StopImageCacher();
+    g_bResetting = true;
+    while (g_pFirstImage)
+    {
+        cImage* image = g_pFirstImage;
+        if (image->m_iID && ImageTable().Find(image->m_iID) == image) ImageTable().Remove(image->m_iID);
+        delete image;
+    }
+    g_bResetting = false;
+    ImageTable().Clear();
+    g_AnimatedImages.clear();
+    g_Defaults = ImageDefaults{};
+    g_iNextSerial = 1;
+}
+
+//-----------------------------------------------------------------------------
+// [facade]
+//-----------------------------------------------------------------------------
+
+namespace
+{
+
+// The shared id rules of the load functions. Reports with the operation's own prefix ("Failed to
+// add image ", "Failed to load resized image ") and returns 0 when the id cannot be used.
+uint32_t ClaimImageId(uint32_t id, const char* prefix, const char* name)
+{
+    cString message(prefix);
+    message.Append(name);
+    if (id == 0)
+    {
+        message.Append(" - image ID must be greater than 0");
+        ReportError(message.GetStr());
+        return 0;
+    }
+    if (cImage* existing = ImageTable().Find(id))
+    {
+        message.Append(" into image id ").AppendUInt(id).Append(" - image already added with ");
+        message.Append(existing->GetName());
+        ReportError(message.GetStr());
+        return 0;
+    }
+    return id;
+}
+
+uint32_t FreeImageId(const char* prefix, const char* name)
+{
+    uint32_t id = ImageTable().FindFreeId();
+    if (id == 0)
+    {
+        cString message(prefix);
+        message.Append(name).Append(" - no free image IDs found");
+        ReportError(message.GetStr());
+    }
+    return id;
+}
+
+// Builds an image under the id with the loader, or discards it when the loader fails.
+template <typename Loader> uint32_t AddImage(uint32_t id, Loader load)
+{
+    auto* image = new cImage();
+    image->SetID(id);
+    if (!load(*image))
+    {
+        delete image;
+        return 0;
+    }
+    ImageTable().Add(image, id);
+    return id;
+}
+
+cImage* LookUpImage(uint32_t id)
+{
+    cImage* image = ImageTable().Find(id);
+    if (!image) ReportMissing("Image", id);
+    return image;
+}
+
+uint32_t ClampMode(uint32_t mode)
+{
+    return mode >= 2 ? 1 : mode;
+}
+
+const char* Text(const char* text)
+{
+    return text ? text : "";
+}
+
+} // namespace
+
+uint32_t Engine::LoadImage(const char* file)
+{
+    return LoadImage(file, 0);
+}
+
+uint32_t Engine::LoadImage(const char* file, int blackIsAlpha)
+{
+    uint32_t id = FreeImageId("Failed to add image ", Text(file));
+    if (!id) return 0;
+    return AddImage(id, [&](cImage& image) { return image.Load(file, blackIsAlpha > 0); });
+}
+
+void Engine::LoadImage(uint32_t id, const char* file)
+{
+    LoadImage(id, file, 0);
+}
+
+void Engine::LoadImage(uint32_t id, const char* file, int blackIsAlpha)
+{
+    if (!ClaimImageId(id, "Failed to add image ", Text(file))) return;
+    AddImage(id, [&](cImage& image) { return image.Load(file, blackIsAlpha > 0); });
+}
+
+uint32_t Engine::LoadImageResized(const char* file, float scaleX, float scaleY, int blackIsAlpha)
+{
+    if (scaleX <= 0 || scaleY <= 0)
+    {
+        ReportError("Failed to load resized image, scale values must be greater than 0");
+        return 0;
+    }
+    uint32_t id = FreeImageId("Failed to load resized image ", Text(file));
+    if (!id) return 0;
+    return AddImage(id,
+                    [&](cImage& image) { return image.LoadResized(file, scaleX, scaleY, blackIsAlpha > 0); });
+}
+
+void Engine::LoadImageResized(uint32_t id, const char* file, float scaleX, float scaleY, int blackIsAlpha)
+{
+    if (scaleX <= 0 || scaleY <= 0)
+    {
+        ReportError("Failed to load resized image, scale values must be greater than 0");
+        return;
+    }
+    if (!ClaimImageId(id, "Failed to load resized image ", Text(file))) return;
+    AddImage(id, [&](cImage& image) { return image.LoadResized(file, scaleX, scaleY, blackIsAlpha > 0); });
+}
+
+uint32_t Engine::LoadSubImage(uint32_t parentId, const char* name)
+{
+    cImage* parent = LookUpImage(parentId);
+    if (!parent) return 0;
+    uint32_t id = FreeImageId("Failed to load sub image ", Text(name));
+    if (!id) return 0;
+    return AddImage(id, [&](cImage& image) { return image.LoadSubImage(parent, Text(name)); });
+}
+
+void Engine::LoadSubImage(uint32_t id, uint32_t parentId, const char* name)
+{
+    cImage* parent = LookUpImage(parentId);
+    if (!parent) return;
+    if (!ClaimImageId(id, "Failed to load sub image ", Text(name))) return;
+    AddImage(id, [&](cImage& image) { return image.LoadSubImage(parent, Text(name)); });
+}
+
+void Engine::PreCacheImage(const char* file, float scaleX, float scaleY)
+{
+    if (scaleX <= 0 || scaleY <= 0)
+    {
+        ReportError("Failed to pre-cache image, scale values must be greater than 0");
+        return;
+    }
+    file = Text(file);
+    cString cachedName, cachedPath;
+    ImageCacher::CachedName(file, scaleX, scaleY, cachedName);
+    ResolveName(WriteFolder(), cachedName.GetStr(), cachedPath);
+    if (OpensForReading(cachedPath.GetStr())) return;
+
+    ImageCacher::PreCacheJob job;
+    // The job keeps the folder it was asked in, since the game may change folders before it runs.
+    if (file[0] != '/' && file[0] != '\\')
+    {
+        job.file.SetStr("/");
+        job.file.Append(CurrentFolder());
+    }
+    job.file.Append(file);
+    job.scaleX = scaleX;
+    job.scaleY = scaleY;
+    job.maxSize = MaxTextureSize();
+    GetImageCacher(true)->QueuePreCache(std::move(job));
+}
+
+void Engine::DeleteImage(uint32_t id)
+{
+    cImage* image = ImageTable().Remove(id);
+    delete image;
+}
+
+int Engine::GetImageExists(uint32_t id)
+{
+    return ImageTable().Find(id) ? 1 : 0;
+}
+
+float Engine::GetImageWidth(uint32_t id)
+{
+    cImage* image = LookUpImage(id);
+    return image ? static_cast<float>(image->GetWidth()) : 0.0f;
+}
+
+float Engine::GetImageHeight(uint32_t id)
+{
+    cImage* image = LookUpImage(id);
+    return image ? static_cast<float>(image->GetHeight()) : 0.0f;
+}
+
+void Engine::SetImageMagFilter(uint32_t id, uint32_t mode)
+{
+    if (cImage* image = LookUpImage(id)) image->SetMagFilter(mode);
+}
+
+void Engine::SetImageMinFilter(uint32_t id, uint32_t mode)
+{
+    if (cImage* image = LookUpImage(id)) image->SetMinFilter(mode);
+}
+
+void Engine::SetImageWrapU(uint32_t id, uint32_t mode)
+{
+    if (cImage* image = LookUpImage(id)) image->SetWrapU(mode);
+}
+
+void Engine::SetImageWrapV(uint32_t id, uint32_t mode)
+{
+    if (cImage* image = LookUpImage(id)) image->SetWrapV(mode);
+}
+
+void Engine::SetDefaultMagFilter(uint32_t mode)
+{
+    g_Defaults.magFilter = ClampMode(mode);
+}
+
+void Engine::SetDefaultMinFilter(uint32_t mode)
+{
+    g_Defaults.minFilter = ClampMode(mode);
+}
+
+void Engine::SetDefaultWrapU(uint32_t mode)
+{
+    g_Defaults.wrapU = ClampMode(mode);
+}
+
+void Engine::SetDefaultWrapV(uint32_t mode)
+{
+    g_Defaults.wrapV = ClampMode(mode);
+}
+
+void Engine::SetGenerateMipmaps(int generate)
+{
+    g_Defaults.generateMipmaps = generate > 0;
+}
+
+} // namespace Orv

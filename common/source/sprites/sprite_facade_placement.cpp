@@ -1,0 +1,192 @@
+// The sprite facade: position, offset, angle, size, scale, depth and the coordinate helpers.
+#include "common/source/engine.h"
+#include "common/source/images/image.h"
+#include "sprite.h"
+
+#include <cmath>
+
+namespace Orv
+{
+
+namespace
+{
+constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr float kDegreesPerRadian = 57.295776f;
+} // namespace
+
+void Engine::SetSpritePosition(uint32_t id, float x, float y)
+{
+    if (cSprite* sprite = FindSpriteOrReport(id)) sprite->SetPosition(x, y);
+}
+
+void Engine::SetSpritePositionByOffset(uint32_t id, float x, float y)
+{
+    if (cSprite* sprite = FindSpriteOrReport(id)) sprite->SetPositionByOffset(x, y);
+}
+
+void Engine::SetSpriteX(uint32_t id, float x)
+{
+    if (cSprite* sprite = FindSpriteOrReport(id)) sprite->SetX(x);
+}
+
+void Engine::SetSpriteY(uint32_t id, float y)
+{
+    if (cSprite* sprite = FindSpriteOrReport(id)) sprite->SetY(y);
+}
+
+float Engine::GetSpriteX(uint32_t id)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    return sprite ? sprite->GetX() - sprite->GetOffsetX() : 0.0f;
+}
+
+float Engine::GetSpriteY(uint32_t id)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    return sprite ? sprite->GetY() - sprite->GetOffsetY() : 0.0f;
+}
+
+float Engine::GetSpriteXByOffset(uint32_t id)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    return sprite ? sprite->GetX() : 0.0f;
+}
+
+float Engine::GetSpriteYByOffset(uint32_t id)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    return sprite ? sprite->GetY() : 0.0f;
+}
+
+void Engine::SetSpriteOffset(uint32_t id, float x, float y)
+{
+    if (cSprite* sprite = FindSpriteOrReport(id)) sprite->SetOffset(x, y);
+}
+
+float Engine::GetSpriteOffsetX(uint32_t id)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    return sprite ? sprite->GetOffsetX() : 0.0f;
+}
+
+float Engine::GetSpriteOffsetY(uint32_t id)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    return sprite ? sprite->GetOffsetY() : 0.0f;
+}
+
+void Engine::SetSpriteAngle(uint32_t id, float degrees)
+{
+    if (cSprite* sprite = FindSpriteOrReport(id)) sprite->SetAngleRad(degrees * kRadiansPerDegree);
+}
+
+void Engine::SetSpriteAngleRad(uint32_t id, float radians)
+{
+    if (cSprite* sprite = FindSpriteOrReport(id)) sprite->SetAngleRad(radians);
+}
+
+float Engine::GetSpriteAngle(uint32_t id)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    return sprite ? sprite->GetAngle() * kDegreesPerRadian : 0.0f;
+}
+
+float Engine::GetSpriteAngleRad(uint32_t id)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    return sprite ? sprite->GetAngle() : 0.0f;
+}
+
+void Engine::SetSpriteSize(uint32_t id, float width, float height)
+{
+    if (cSprite* sprite = FindSpriteOrReport(id)) sprite->SetSize(width, height);
+}
+
+float Engine::GetSpriteWidth(uint32_t id)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    return sprite ? sprite->GetWidth() : 0.0f;
+}
+
+float Engine::GetSpriteHeight(uint32_t id)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    return sprite ? sprite->GetHeight() : 0.0f;
+}
+
+void Engine::SetSpriteScale(uint32_t id, float x, float y)
+{
+    if (cSprite* sprite = FindSpriteOrReport(id)) sprite->SetScale(x, y);
+}
+
+void Engine::SetSpriteScaleByOffset(uint32_t id, float x, float y)
+{
+    if (cSprite* sprite = FindSpriteOrReport(id)) sprite->SetScaleByOffset(x, y);
+}
+
+float Engine::GetSpriteScaleX(uint32_t id)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    return sprite ? sprite->GetWidth() / sprite->GetUnscaledWidth() : 0.0f;
+}
+
+float Engine::GetSpriteScaleY(uint32_t id)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    return sprite ? sprite->GetHeight() / sprite->GetUnscaledHeight() : 0.0f;
+}
+
+void Engine::SetSpriteDepth(uint32_t id, int depth)
+{
+    if (cSprite* sprite = FindSpriteOrReport(id)) sprite->SetDepth(depth);
+}
+
+int Engine::GetSpriteDepth(uint32_t id)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    return sprite ? sprite->GetDepth() : 0;
+}
+
+float Engine::GetSpriteXFromWorld(uint32_t id, float x, float y)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    return sprite ? sprite->LocalX(x, y) : 0.0f;
+}
+
+float Engine::GetSpriteYFromWorld(uint32_t id, float x, float y)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    return sprite ? sprite->LocalY(x, y) : 0.0f;
+}
+
+int Engine::GetSpritePixelFromX(uint32_t id, float x)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    if (!sprite || !sprite->GetImage()) return 0;
+    float pixels = static_cast<float>(sprite->GetImage()->GetWidth()) * x / sprite->GetWidth();
+    return static_cast<int>(std::lround(pixels));
+}
+
+int Engine::GetSpritePixelFromY(uint32_t id, float y)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    if (!sprite || !sprite->GetImage()) return 0;
+    float pixels = static_cast<float>(sprite->GetImage()->GetHeight()) * y / sprite->GetHeight();
+    return static_cast<int>(std::lround(pixels));
+}
+
+float Engine::GetSpriteXFromPixel(uint32_t id, int pixel)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    if (!sprite || !sprite->GetImage()) return 0.0f;
+    return static_cast<float>(pixel) * sprite->GetWidth() / static_cast<float>(sprite->GetImage()->GetWidth());
+}
+
+float Engine::GetSpriteYFromPixel(uint32_t id, int pixel)
+{
+    cSprite* sprite = FindSpriteOrReport(id);
+    if (!sprite || !sprite->GetImage()) return 0.0f;
+    return static_cast<float>(pixel) * sprite->GetHeight() / static_cast<float>(sprite->GetImage()->GetHeight());
+}
+
+} // namespace Orv
