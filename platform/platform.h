@@ -83,7 +83,8 @@ bool ListFolder(const char* path, std::vector<FolderEntry>& entries);
 // One main window. Its handle is opaque to the core; the GL context section takes it as given.
 // Positions are screen pixels of the outer rectangle (frame included); sizes are client-area
 // pixels unless a name says otherwise. The window is created able to carry an OpenGL context.
-// "Fullscreen" is a borderless window covering the primary display.
+// "Fullscreen" is a borderless window covering the primary display. A video driver without
+// OpenGL still gets a window; creating a context on it then fails.
 //-----------------------------------------------------------------------------
 
 struct ScreenRect

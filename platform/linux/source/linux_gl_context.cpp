@@ -49,7 +49,11 @@ SDL_Window* CreateGLWindow(const char* title, int x, int y, int width, int heigh
     window = SDL_CreateWindow(title, x, y, width, height, flags);
     if (window) return window;
     SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, -1);
-    return SDL_CreateWindow(title, x, y, width, height, flags);
+    window = SDL_CreateWindow(title, x, y, width, height, flags);
+    if (window) return window;
+    // A video driver without OpenGL at all (SDL's dummy driver, say) still gets a window: its
+    // events and placement work, and a context asked for later fails with its own report.
+    return SDL_CreateWindow(title, x, y, width, height, flags & ~static_cast<Uint32>(SDL_WINDOW_OPENGL));
 }
 
 void* CreateGLContext(void* window, bool& multisampled)

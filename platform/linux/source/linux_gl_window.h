@@ -8,7 +8,7 @@ namespace Orv::Platform
 {
 
 // SDL_CreateWindow with the engine's OpenGL format: 4 samples asked for, the plain format when
-// the system has no sampled one.
+// the system has no sampled one, and a window without OpenGL when the driver has none.
 SDL_Window* CreateGLWindow(const char* title, int x, int y, int width, int height, Uint32 flags);
 
 } // namespace Orv::Platform
