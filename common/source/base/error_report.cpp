@@ -19,13 +19,6 @@ cString g_sLastMessage;
 ErrorCallback g_pErrorCallback = nullptr;
 ErrorCallback g_pWarningCallback = nullptr;
 
-void WriteDebugLine(const char* message)
-{
-    Platform::DebugOutput("    > ");
-    Platform::DebugOutput(message ? message : "");
-    Platform::DebugOutput("\n");
-}
-
 // Shared by ReportError and ReportExternalError; true when the caller must stop.
 bool ReportErrorLocked(const char* message)
 {
@@ -116,58 +109,45 @@ void SetErrorModeInternal(int mode)
     g_iErrorMode = mode;
 }
 
-//-----------------------------------------------------------------------------
-// Facade
-//-----------------------------------------------------------------------------
-
-void Engine::SetErrorMode(int mode) { SetErrorModeInternal(mode); }
-int Engine::GetErrorMode() { return Orv::GetErrorMode(); }
-
-void Engine::SetErrorCallback(void (*callback)(const char*))
+void SetErrorCallback(ErrorCallback callback)
 {
     std::lock_guard<std::recursive_mutex> lock(g_ReportLock);
     g_pErrorCallback = callback;
 }
 
-void Engine::SetWarningCallback(void (*callback)(const char*))
+void SetWarningCallback(ErrorCallback callback)
 {
     std::lock_guard<std::recursive_mutex> lock(g_ReportLock);
     g_pWarningCallback = callback;
 }
 
-int Engine::GetErrorOccurred()
+bool TakeErrorOccurred()
 {
     std::lock_guard<std::recursive_mutex> lock(g_ReportLock);
-    int occurred = g_bErrorOccurred ? 1 : 0;
+    bool occurred = g_bErrorOccurred;
     g_bErrorOccurred = false;
     return occurred;
 }
 
-void Engine::GetLastError(cString& out)
+void GetLastReport(cString& out)
 {
     std::lock_guard<std::recursive_mutex> lock(g_ReportLock);
     out.SetStr(g_sLastMessage);
 }
 
-char* Engine::GetLastError()
+bool ReportExternalError(const char* message)
 {
     std::lock_guard<std::recursive_mutex> lock(g_ReportLock);
-    return g_sLastMessage.CopyToNew();
+    return ReportErrorLocked(message);
 }
 
-void Engine::ReportExternalError(const char* message)
+void ResetErrorReport()
 {
-    bool stop;
-    {
-        std::lock_guard<std::recursive_mutex> lock(g_ReportLock);
-        stop = ReportErrorLocked(message);
-    }
-    if (stop) Message(message ? message : "");
-}
-
-void Engine::Message(const char* text)
-{
-    Platform::ShowMessageBox("Message", text ? text : "", Platform::MessageBoxKind::Message);
+    std::lock_guard<std::recursive_mutex> lock(g_ReportLock);
+    g_iErrorMode = 2;
+    g_bErrorOccurred = false;
+    g_pErrorCallback = nullptr;
+    g_pWarningCallback = nullptr;
 }
 
 } // namespace Orv

@@ -29,4 +29,17 @@ void ReportMissing(const char* kind, uint32_t id);
 int GetErrorMode();
 void SetErrorModeInternal(int mode);
 
+void SetErrorCallback(ErrorCallback callback);   // called with each reported error
+void SetWarningCallback(ErrorCallback callback); // called with each reported warning
+bool TakeErrorOccurred();                        // true once after any error
+void GetLastReport(cString& out);                // the last error or warning
+// An error raised by host code; true when the error mode says the host should stop.
+bool ReportExternalError(const char* message);
+// Mode 2, no callbacks, no error pending: the report's state at process start.
+void ResetErrorReport();
+
+// Where every report is written: the debugger-output stream, as "    > ", the message and a line
+// feed. The core defines it on the platform, so this layer needs no platform header.
+void WriteDebugLine(const char* message);
+
 } // namespace Orv

@@ -18,7 +18,4 @@ uint32_t NextRandom()
     return g_iSeed >> 16;
 }
 
-uint32_t Engine::Random() { return NextRandom(); }
-void Engine::SetRandomSeed(uint32_t seed) { SeedRandom(seed); }
-
 } // namespace Orv

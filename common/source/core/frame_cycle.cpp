@@ -8,21 +8,19 @@
 #include "frame_cycle.h"
 
 #include "common/source/base/error_report.h"
-#include "common/source/display/default_shaders.h"
 #include "common/source/display/display.h"
 #include "common/source/engine.h"
 #include "engine_clock.h"
+#include "engine_families.h"
 #include "common/source/files/folders.h"
 #include "common/source/images/image.h"
 #include "common/source/input/input_state.h"
-#include "common/source/window/main_window.h"
 #include "platform/platform.h"
 #include "common/source/base/random.h"
 #include "renderer/renderer.h"
 #include "renderer/renderer_selection.h"
 #include "renderer/shader_constants.h"
 #include "shell.h"
-#include "common/source/sprites/sprite.h"
 #include "common/source/sprites/sprite_manager.h"
 
 #include <cmath>
@@ -63,58 +61,27 @@ private:
     double m_dStart;
 };
 
-// Steps that the later families fill in. Each sits where the frame needs it, so a family that
-// lands only adds its call here.
-void SetDefaultVirtualResolution() { ApplyDefaultVirtualResolution(); }
-void InitShaderConstants()
-{
-    Renderer* renderer = GetRenderer();
-    InitEngineShaderConstants(renderer && renderer->GetCapabilities().deviceYPointsDown);
-}
-void CreatePhysicsWorld() {}
-void RefreshDisplayMapping() { StartDisplayMapping(); }
-void ClearKeyTables() { Input::ClearKeyTables(); }
-// The built-in 2D shaders are made with the default fonts, which draw with them.
-void LoadDefaultFonts() { CreateDefaultShaders(GetRenderer()); }
-void StartSoundSystem() {}
-void UpdateShaderTimeConstants(double seconds) { SetShaderTimeConstants(seconds); }
-void UpdateAnimatedImages() { StepAnimatedImages(GetEngineClock().seconds); }
-void UpdateSprites(float step) { GetSpriteManager().Update(step); }
-void UpdateParticleEmitters(float) {}
-void UpdateTexts(float) {}
-void DrawSpritesBehind(int splitDepth) { GetSpriteManager().Draw(splitDepth, 2); }
-void DrawSpritesInFront(int splitDepth) { GetSpriteManager().Draw(splitDepth, 1); }
-void DrawPhysicsDebug() {}
-void DrawPrintBuffer() {}
-void RollInputOver() { Input::RollOver(); }
-void UpdateMusic() {}
-void ReleaseModifierKeys() { Input::ReleaseModifierKeys(); }
-void ClearForNextFrame(Renderer* renderer) { ClearScreenForFrame(renderer); }
-
 void PlatformStartUp()
 {
-    // The services of other systems' start-up (sockets, device input, sensors, media framework)
-    // have no counterpart here; what remains is the clock, the seeds and sound.
     Platform::GetCounter();
     uint32_t seed = Platform::GetRandomSeed();
     SeedRandom(seed);
     srand(seed);
-    StartSoundSystem();
     cClock& clock = GetEngineClock();
     clock.Update();
     GetFrameCycle().previousFrameStamp = clock.seconds;
     SetErrorModeInternal(1);
 }
 
+// The defaults of a new renderer: the shader constants and multisampling first, then every
+// family in its order, then vertical sync, so a fresh engine runs with vertical sync until the
+// game sets a sync rate.
 void CreateDefaults()
 {
-    FrameCycleState& state = GetFrameCycle();
-    InitShaderConstants();
-    CreatePhysicsWorld();
-    state.renderer->SetAntialiasMode(0);
-    RefreshDisplayMapping();
-    ClearKeyTables();
-    LoadDefaultFonts();
+    Renderer& renderer = *GetFrameCycle().renderer;
+    InitEngineShaderConstants(renderer.GetCapabilities().deviceYPointsDown);
+    renderer.SetAntialiasMode(0);
+    StartEngineFamilies(renderer);
     Engine::SetVSync(1);
 }
 
@@ -122,7 +89,7 @@ void CreateDefaults()
 void StartOnRenderer(void* window, Renderer* renderer, uint32_t width, uint32_t height)
 {
     FrameCycleState& state = GetFrameCycle();
-    SetDefaultVirtualResolution();
+    ApplyDefaultVirtualResolution();
     GetEngineClock().Start();
     state.window = window;
     BuildWriteFolder();
@@ -158,7 +125,7 @@ void Engine::InitGraphics(void* window, int renderMode, int)
         return;
     }
     // Selection happens after the platform start-up, so its failures are reported, not thrown.
-    SetDefaultVirtualResolution();
+    ApplyDefaultVirtualResolution();
     GetEngineClock().Start();
     state.window = window;
     BuildWriteFolder();
@@ -191,7 +158,7 @@ void Engine::InitExternal(void*, int renderMode, uint32_t width, uint32_t height
         return;
     }
     FrameCycleState& state = GetFrameCycle();
-    SetDefaultVirtualResolution();
+    ApplyDefaultVirtualResolution();
     GetEngineClock().Start();
     BuildWriteFolder();
     PlatformStartUp();
@@ -220,17 +187,14 @@ void Engine::Update(float step)
     if (!state.renderer) return;
 
     cClock& clock = GetEngineClock();
-    UpdateShaderTimeConstants(clock.seconds);
-    UpdateAnimatedImages();
+    SetShaderTimeConstants(clock.seconds);
+    StepAnimatedImages(clock.seconds);
 
     PhaseTimer timer;
     if (step == 0) step = state.frameTime;
     if (!state.physicsStepped) StepPhysics(step);
     state.physicsStepped = false;
-    UpdateSprites(step);
-    UpdateParticleEmitters(step);
-    UpdateTexts(step);
-    // 2D skeletons, adverts and the 3D scene have no update of their own in this engine.
+    GetSpriteManager().Update(step);
     state.updateTime = timer.Elapsed();
 }
 
@@ -260,7 +224,7 @@ void Engine::Render2DBack()
     if (!state.renderer) return;
     PhaseTimer timer;
     ResetSpriteDrawCounters();
-    DrawSpritesBehind(state.global3DDepth);
+    GetSpriteManager().Draw(state.global3DDepth, 2);
     state.drawing2DTime = timer.Elapsed();
 }
 
@@ -277,9 +241,7 @@ void Engine::Render2DFront()
     FrameCycleState& state = GetFrameCycle();
     if (!state.renderer) return;
     PhaseTimer timer;
-    DrawSpritesInFront(state.global3DDepth);
-    DrawPhysicsDebug();
-    DrawPrintBuffer();
+    GetSpriteManager().Draw(state.global3DDepth, 1);
     state.drawing2DTime += timer.Elapsed();
 }
 
@@ -302,20 +264,14 @@ void Engine::Swap()
     cClock& clock = GetEngineClock();
 
     state.resumed = false;
-    RollInputOver();
-
-    // Local notifications do not exist on this platform; only the check time is kept.
-    double sinceCheck = clock.seconds - state.notificationCheckTime;
-    if (!(sinceCheck > 0 && sinceCheck < 5)) state.notificationCheckTime = static_cast<float>(clock.seconds);
-
-    UpdateMusic();
+    Input::RollOver();
 
     PhaseTimer presentTimer;
     if (state.renderer)
     {
         PresentFrame(state.renderer);
-        ReleaseModifierKeys();
-        ClearForNextFrame(state.renderer);
+        Input::ReleaseModifierKeys();
+        ClearScreenForFrame(state.renderer);
         state.screenCleared = true;
     }
     state.presentTime = presentTimer.Elapsed();
@@ -362,10 +318,7 @@ void Engine::SetVSync(int on)
     FrameCycleState& state = GetFrameCycle();
     if (!state.renderer) return;
     state.vsyncRequested = false;
-    // With a compositor in a window the compositor wait would take over; this platform has none.
-    int interval = on;
-    if (state.compositorPresent && !state.fullscreen) interval = 0;
-    state.renderer->SetVSync(interval);
+    state.renderer->SetVSync(on);
     state.vsyncRequested = on > 0;
     state.holdMode = on > 0 ? 2 : 0;
 }
@@ -417,22 +370,13 @@ namespace Orv
 {
 void ResetEngineState()
 {
-    // Sprites first: they let go of their images and renderer handles, which still exist.
-    ResetSpriteState();
-    ResetImageState();
+    // Families first, newest first: they let go of their objects while the renderer still exists.
+    ResetEngineFamilies();
     FrameCycleState& state = GetFrameCycle();
-    ReleaseDefaultShaders(state.renderer);
-    ResetDisplayState(state.renderer);
     delete state.renderer;
     state = FrameCycleState{};
     GetEngineClock() = cClock{};
-    ResetFolderState();
-    SetErrorModeInternal(2);
-    Engine::SetErrorCallback(nullptr);
-    Engine::SetWarningCallback(nullptr);
-    Engine::GetErrorOccurred();
-    Input::Reset();
-    ResetMainWindowState();
+    ResetErrorReport();
     ResetShellState();
 }
 } // namespace Orv

@@ -17,7 +17,6 @@ struct FrameCycleState
     float targetFrameTime = 1.0f / 60.0f;
     int holdMode = 0; // 0 sleep then spin, 1 spin only, 2 no holding (vertical sync paces)
     bool vsyncRequested = false;
-    bool compositorPresent = false; // never set on this platform: there is no compositor wait
     bool fullscreen = false;
     bool physicsStepped = false;
     bool externalPresent = false;
@@ -25,7 +24,6 @@ struct FrameCycleState
     void* hostData = nullptr;
     bool screenCleared = false;
     bool resumed = false;
-    float notificationCheckTime = -5;
     int global3DDepth = 5000;
 
     float updateTime = 0;
@@ -49,7 +47,8 @@ void PresentFrame(Renderer* renderer);
 
 namespace Orv
 {
-// Deletes the renderer and returns the frame cycle and error report to their state before
-// InitGraphics, so one test process can start the engine many times.
+// Resets every family, deletes the renderer and returns the frame cycle, the clock, the error
+// report and the shell to their state before InitGraphics, so one process can start the engine
+// many times.
 void ResetEngineState();
 } // namespace Orv

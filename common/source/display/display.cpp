@@ -7,6 +7,7 @@
 #include "display.h"
 
 #include "default_shaders.h"
+#include "common/source/core/engine_families.h"
 #include "common/source/core/frame_cycle.h"
 #include "platform/platform.h"
 #include "renderer/renderer.h"
@@ -232,12 +233,29 @@ void ClearDisplayImageTarget()
     ComputeDisplayMapping();
 }
 
-void ResetDisplayState(Renderer* renderer)
+namespace
 {
+
+// The built-in shaders first: the first frame's clear draws with them.
+void StartDisplay(Renderer& renderer)
+{
+    CreateDefaultShaders(&renderer);
+    StartDisplayMapping();
+}
+
+// Forgets the mapping and releases what the display holds in the renderer.
+void ResetDisplay()
+{
+    Renderer* renderer = GetRenderer();
+    ReleaseDefaultShaders(renderer);
     if (renderer && g_ClearQuad.vertices) renderer->DeleteVertices(g_ClearQuad.vertices);
     g_ClearQuad = ClearQuad{};
     GetDisplay() = DisplayState{};
 }
+
+const FamilyRegistration kDisplay({"display", FamilyOrder::Display, &StartDisplay, &ResetDisplay});
+
+} // namespace
 
 //-----------------------------------------------------------------------------
 // [conversions]

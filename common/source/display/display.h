@@ -56,8 +56,8 @@ DisplayState& GetDisplay();
 
 // Start-up: the default virtual resolution, before any renderer exists.
 void ApplyDefaultVirtualResolution();
-// Start-up, once the renderer knows its surface: device and window sizes, the resolution
-// constant, and the first mapping.
+// Once the renderer knows its surface: device and window sizes, the resolution constant, and
+// the first mapping.
 void StartDisplayMapping();
 // Recomputes the mapping from the current sizes and aspect (nothing without a renderer).
 void ComputeDisplayMapping();
@@ -73,10 +73,6 @@ void ClearDisplayImageTarget();
 // The clear at the start of a frame: the clear colour inside the content rectangle, the border
 // colour in the bands.
 void ClearScreenForFrame(Renderer* renderer);
-
-// Forgets the display state and releases what the display holds in the renderer; for engine
-// restarts in tests.
-void ResetDisplayState(Renderer* renderer);
 
 //-----------------------------------------------------------------------------
 // Conversions

@@ -74,7 +74,5 @@ private:
     uint32_t m_iMode = kRead;
 };
 
-// Closes and forgets every file id.
-void DeleteAllFiles();
 
 } // namespace Orv

@@ -2,6 +2,7 @@
 #include "common/source/base/error_report.h"
 #include "common/source/engine.h"
 #include "file.h"
+#include "files_state.h"
 #include "common/source/base/idmap.h"
 
 #include <algorithm>
@@ -14,11 +15,7 @@ namespace Orv
 namespace
 {
 
-cIdMap<cFile>& Files()
-{
-    static cIdMap<cFile> files(512);
-    return files;
-}
+cIdMap<cFile>& Files() { return GetFilesState().files; }
 
 cFile* FindFile(uint32_t id)
 {
@@ -75,14 +72,6 @@ void OpenWithId(uint32_t id, const char* name, bool write, bool append)
 }
 
 } // namespace
-
-void DeleteAllFiles()
-{
-    cIdMap<cFile>& files = Files();
-    for (cFile* file = files.First(); file; file = files.Next())
-        delete file;
-    files.Clear();
-}
 
 uint32_t Engine::OpenToRead(const char* name) { return OpenWithNewId(name, false, false); }
 void Engine::OpenToRead(uint32_t id, const char* name) { OpenWithId(id, name, false, false); }

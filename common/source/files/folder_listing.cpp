@@ -6,6 +6,7 @@
 // writing a file inside the walk marks the listing stale without cutting the walk short. Only a
 // count or first-name query in the middle of a walk rebuilds it, and that ends the walk.
 #include "common/source/engine.h"
+#include "files_state.h"
 #include "folders.h"
 #include "platform/platform.h"
 
@@ -24,33 +25,7 @@ namespace
 constexpr uint32_t kInMedia = 1;
 constexpr uint32_t kInWrite = 2;
 
-struct ListedName
-{
-    cString name;
-    uint32_t flags;
-};
-
-struct NameList
-{
-    std::vector<ListedName> names; // head first
-    size_t cursor = 0;             // next entry GetNext* looks at
-    int mode = -1;                 // remembered by GetFirst*
-};
-
-struct Listing
-{
-    NameList files;
-    NameList folders;
-};
-
-// Set from any thread that writes a file; read by the main thread.
-std::atomic<bool> g_bListingStale{true};
-
-Listing& GetListing()
-{
-    static Listing listing;
-    return listing;
-}
+FolderListing& GetListing() { return GetFilesState().listing; }
 
 bool Matches(const ListedName& entry, int mode)
 {
@@ -59,7 +34,7 @@ bool Matches(const ListedName& entry, int mode)
     return true;
 }
 
-void AddNamesFrom(const cString& root, uint32_t flag, Listing& listing)
+void AddNamesFrom(const cString& root, uint32_t flag, FolderListing& listing)
 {
     if (root.IsEmpty()) return;
     cString folder(root);
@@ -91,9 +66,9 @@ void AddNamesFrom(const cString& root, uint32_t flag, Listing& listing)
 
 void RebuildIfStale()
 {
-    if (!g_bListingStale.exchange(false)) return;
-    Listing& listing = GetListing();
-    listing = Listing{};
+    if (!GetFilesState().listingStale.exchange(false)) return;
+    FolderListing& listing = GetListing();
+    listing = FolderListing{};
     AddNamesFrom(MediaFolder(), kInMedia, listing);
     AddNamesFrom(WriteFolder(), kInWrite, listing);
     // Newest first, as names are met.
@@ -131,13 +106,7 @@ constexpr int kAllNames = -1;
 
 } // namespace
 
-void MarkListingStale() { g_bListingStale = true; }
-
-void ResetFolderListing()
-{
-    GetListing() = Listing{};
-    g_bListingStale = true;
-}
+void MarkListingStale() { GetFilesState().listingStale = true; }
 
 int Engine::GetFileCount() { return GetFileCount(kAllNames); }
 int Engine::GetFolderCount() { return GetFolderCount(kAllNames); }

@@ -7,7 +7,7 @@
 // folder name holding a backslash is not supported.
 //
 // Sections:
-//   [state]       folder state and its accessors
+//   [state]       the folder accessors
 //   [names]       company and app names, and the write folder built from them
 //   [queries]     read, write and documents paths, the current folder
 //   [operations]  MakeFolder, DeleteFolder, DeleteFile, GetFileExists
@@ -17,6 +17,7 @@
 #include "common/source/engine.h"
 #include "file.h"
 #include "file_paths.h"
+#include "files_state.h"
 #include "platform/platform.h"
 
 #include <cstring>
@@ -32,20 +33,7 @@ namespace Orv
 namespace
 {
 
-struct FolderState
-{
-    cString mediaFolder;
-    cString writeFolder;
-    cString currentFolder;
-    cString companyName;
-    cString appName;
-};
-
-FolderState& State()
-{
-    static FolderState state;
-    return state;
-}
+FolderState& State() { return GetFilesState().folders; }
 
 // Keeps the previous folder when the new one would not fit the 260-byte limit.
 bool SetFolderPath(cString& folder, const cString& path, const char* kind)
@@ -121,18 +109,6 @@ cString WriteFolderUnder(const cString& base)
 const cString& MediaFolder() { return State().mediaFolder; }
 const cString& WriteFolder() { return State().writeFolder; }
 const cString& CurrentFolder() { return State().currentFolder; }
-
-void ResetFolderState()
-{
-    DeleteAllFiles();
-    FolderState& state = State();
-    state.mediaFolder.Clear();
-    state.writeFolder.Clear();
-    state.currentFolder.Clear();
-    state.companyName.Clear();
-    state.appName.Clear();
-    ResetFolderListing();
-}
 
 //-----------------------------------------------------------------------------
 // [names]

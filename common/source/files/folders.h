@@ -14,8 +14,8 @@ namespace Orv
 // the write folder and makes the media folder the working directory. Run by InitGraphics.
 void BuildWriteFolder();
 
-// Returns the folders, names and listing to their state before InitGraphics and closes every
-// open file, so one process can start the engine many times.
+// Closes every open file and forgets the folders, names and listing: the family's state before
+// InitGraphics, so one process can start the engine many times.
 void ResetFolderState();
 
 // Both roots end in '/' (or are empty when the system could not supply them); the current folder
@@ -26,6 +26,5 @@ const cString& CurrentFolder();
 
 // Files or folders may have changed: the next listing query rebuilds the listing. Thread-safe.
 void MarkListingStale();
-void ResetFolderListing();
 
 } // namespace Orv

@@ -15,6 +15,7 @@
 #include "common/source/engine.h"
 #include "common/source/files/file_paths.h"
 #include "common/source/files/folders.h"
+#include "common/source/core/engine_families.h"
 #include "common/source/core/frame_cycle.h"
 #include "common/source/base/idmap.h"
 #include "image_cacher.h"
@@ -36,24 +37,26 @@ namespace Orv
 namespace
 {
 
-cIdMap<cImage>& ImageTable()
+// The family's engine-wide state, returned to these values by ResetImageState.
+struct ImageFamilyState
 {
-    static cIdMap<cImage> table(512);
-    return table;
-}
+    cIdMap<cImage> table{512};
+    cImage* firstImage = nullptr; // every image, table entries and private ones alike
+    std::vector<cImage*> animated;
+    uint32_t nextSerial = 1;
+    ImageUserHooks userHooks;
+    ImageDefaults defaults;
+    // While the engine resets, every family clears itself; users are not called back then.
+    bool resetting = false;
+};
+ImageFamilyState g_Images;
 
-cImage* g_pFirstImage = nullptr;
-std::vector<cImage*> g_AnimatedImages;
-uint32_t g_iNextSerial = 1;
-ImageUserHooks g_UserHooks;
-ImageDefaults g_Defaults;
-// While the engine resets, every family clears itself; users are not called back then.
-bool g_bResetting = false;
+cIdMap<cImage>& ImageTable() { return g_Images.table; }
 
 void RemoveAnimated(cImage* image)
 {
-    g_AnimatedImages.erase(std::remove(g_AnimatedImages.begin(), g_AnimatedImages.end(), image),
-                           g_AnimatedImages.end());
+    g_Images.animated.erase(std::remove(g_Images.animated.begin(), g_Images.animated.end(), image),
+                           g_Images.animated.end());
 }
 
 bool IsGifName(const cString& name)
@@ -75,12 +78,12 @@ cImage* FindImage(uint32_t id)
 
 ImageDefaults& GetImageDefaults()
 {
-    return g_Defaults;
+    return g_Images.defaults;
 }
 
 void SetImageUserHooks(const ImageUserHooks& hooks)
 {
-    g_UserHooks = hooks;
+    g_Images.userHooks = hooks;
 }
 
 //-----------------------------------------------------------------------------
@@ -115,12 +118,12 @@ bool SupportsNonPowerOfTwoMipmaps()
 // [loading]
 //-----------------------------------------------------------------------------
 
-cImage::cImage() : m_iSerial(g_iNextSerial++)
+cImage::cImage() : m_iSerial(g_Images.nextSerial++)
 {
     m_UVBounds.SetVector4(1, 1, 0, 0);
-    m_pNextImage = g_pFirstImage;
-    if (g_pFirstImage) g_pFirstImage->m_pPrevImage = this;
-    g_pFirstImage = this;
+    m_pNextImage = g_Images.firstImage;
+    if (g_Images.firstImage) g_Images.firstImage->m_pPrevImage = this;
+    g_Images.firstImage = this;
 }
 
 cImage* cImage::GetRoot()
@@ -188,7 +191,7 @@ bool cImage::LoadGif(const char* file, DecodedImage& first)
     m_iFrameHeight = first.height;
     m_iCurrentFrame = 0;
     m_dFrameStart = 0;
-    g_AnimatedImages.push_back(this);
+    g_Images.animated.push_back(this);
     return true;
 }
 
@@ -325,11 +328,11 @@ bool cImage::LoadFromData(int width, int height, const uint8_t* pixels, uint32_t
     m_bHasTransparency = false;
 
     uint32_t flags = 0;
-    if (g_Defaults.minFilter == 0) flags |= TextureFlags::kMinNearest | TextureFlags::kNearestPair;
-    if (g_Defaults.magFilter == 0) flags |= TextureFlags::kMagNearest;
-    if (g_Defaults.wrapU) flags |= TextureFlags::kRepeatU;
-    if (g_Defaults.wrapV) flags |= TextureFlags::kRepeatV;
-    if (g_Defaults.generateMipmaps && m_Frames.empty() && format != kFormatAlpha)
+    if (g_Images.defaults.minFilter == 0) flags |= TextureFlags::kMinNearest | TextureFlags::kNearestPair;
+    if (g_Images.defaults.magFilter == 0) flags |= TextureFlags::kMagNearest;
+    if (g_Images.defaults.wrapU) flags |= TextureFlags::kRepeatU;
+    if (g_Images.defaults.wrapV) flags |= TextureFlags::kRepeatV;
+    if (g_Images.defaults.generateMipmaps && m_Frames.empty() && format != kFormatAlpha)
         flags |= TextureFlags::kMipmaps | TextureFlags::kGenerateMipmaps;
 
     const uint32_t bytesPerPixel = format == kFormatAlpha ? 1 : 4;
@@ -531,7 +534,7 @@ void cImage::UpdateFrame(double now)
 
 void StepAnimatedImages(double now)
 {
-    for (cImage* image : g_AnimatedImages)
+    for (cImage* image : g_Images.animated)
         image->UpdateFrame(now);
 }
 
@@ -650,17 +653,17 @@ std::array<cImage*, 128>& cImage::MakeExtendedCharacterTable()
 cImage::~cImage()
 {
     // Users may unregister while being told, so they are told from copies.
-    if (!g_bResetting && m_pSpriteUsers && g_UserHooks.dropFromSprite)
+    if (!g_Images.resetting && m_pSpriteUsers && g_Images.userHooks.dropFromSprite)
     {
         std::vector<cSprite*> sprites(m_pSpriteUsers->begin(), m_pSpriteUsers->end());
         for (cSprite* sprite : sprites)
-            g_UserHooks.dropFromSprite(sprite, this);
+            g_Images.userHooks.dropFromSprite(sprite, this);
     }
-    if (!g_bResetting && m_pTextUsers && g_UserHooks.dropFromText)
+    if (!g_Images.resetting && m_pTextUsers && g_Images.userHooks.dropFromText)
     {
         std::vector<cText*> texts(m_pTextUsers->begin(), m_pTextUsers->end());
         for (cText* text : texts)
-            g_UserHooks.dropFromText(text, this);
+            g_Images.userHooks.dropFromText(text, this);
     }
     ForgetUsers();
 
@@ -688,25 +691,31 @@ cImage::~cImage()
 
     if (m_pPrevImage) m_pPrevImage->m_pNextImage = m_pNextImage;
     if (m_pNextImage) m_pNextImage->m_pPrevImage = m_pPrevImage;
-    if (g_pFirstImage == this) g_pFirstImage = m_pNextImage;
+    if (g_Images.firstImage == this) g_Images.firstImage = m_pNextImage;
 }
 
 void ResetImageState()
 {
     StopImageCacher();
-    g_bResetting = true;
-    while (g_pFirstImage)
+    g_Images.resetting = true;
+    while (g_Images.firstImage)
     {
-        cImage* image = g_pFirstImage;
+        cImage* image = g_Images.firstImage;
         if (image->m_iID && ImageTable().Find(image->m_iID) == image) ImageTable().Remove(image->m_iID);
         delete image;
     }
-    g_bResetting = false;
+    g_Images.resetting = false;
     ImageTable().Clear();
-    g_AnimatedImages.clear();
-    g_Defaults = ImageDefaults{};
-    g_iNextSerial = 1;
+    g_Images.animated.clear();
+    g_Images.defaults = ImageDefaults{};
+    g_Images.userHooks = ImageUserHooks{};
+    g_Images.nextSerial = 1;
 }
+
+namespace
+{
+const FamilyRegistration kImages({"images", FamilyOrder::Images, nullptr, &ResetImageState});
+} // namespace
 
 //-----------------------------------------------------------------------------
 // [facade]
@@ -918,27 +927,27 @@ void Engine::SetImageWrapV(uint32_t id, uint32_t mode)
 
 void Engine::SetDefaultMagFilter(uint32_t mode)
 {
-    g_Defaults.magFilter = ClampMode(mode);
+    g_Images.defaults.magFilter = ClampMode(mode);
 }
 
 void Engine::SetDefaultMinFilter(uint32_t mode)
 {
-    g_Defaults.minFilter = ClampMode(mode);
+    g_Images.defaults.minFilter = ClampMode(mode);
 }
 
 void Engine::SetDefaultWrapU(uint32_t mode)
 {
-    g_Defaults.wrapU = ClampMode(mode);
+    g_Images.defaults.wrapU = ClampMode(mode);
 }
 
 void Engine::SetDefaultWrapV(uint32_t mode)
 {
-    g_Defaults.wrapV = ClampMode(mode);
+    g_Images.defaults.wrapV = ClampMode(mode);
 }
 
 void Engine::SetGenerateMipmaps(int generate)
 {
-    g_Defaults.generateMipmaps = generate > 0;
+    g_Images.defaults.generateMipmaps = generate > 0;
 }
 
 } // namespace Orv

@@ -10,6 +10,8 @@
 //   [roll-over]  the per-frame step that fixes the edges
 #include "input_state.h"
 
+#include "common/source/core/engine_families.h"
+
 #include "common/source/base/error_report.h"
 #include "common/source/display/display.h"
 #include "common/source/core/engine_clock.h"
@@ -28,13 +30,15 @@ namespace Orv
 // [state]
 //-----------------------------------------------------------------------------
 
-InputState& GetInputState()
+namespace
 {
-    static InputState state;
-    return state;
-}
+InputState g_Input;
+void StartInput(Renderer&) { Input::ClearKeyTables(); }
+const FamilyRegistration kInput({"input", FamilyOrder::Input, &StartInput, &Input::Reset});
+} // namespace
 
-void Input::Reset() { GetInputState() = InputState{}; }
+InputState& GetInputState() { return g_Input; }
+void Input::Reset() { g_Input = InputState{}; }
 
 namespace
 {

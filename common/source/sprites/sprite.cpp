@@ -7,6 +7,8 @@
 //   [appearance]  colour, automatic transparency, blend factors, shader, UVs, scissor, switches
 #include "sprite.h"
 
+#include "sprite_state.h"
+
 #include "common/source/base/error_report.h"
 #include "common/source/display/default_shaders.h"
 #include "common/source/display/display.h"
@@ -29,8 +31,6 @@ namespace Orv
 namespace
 {
 
-cSprite* g_pFirstSprite = nullptr;
-uint32_t g_iLastSerial = 0;
 
 constexpr float kTwoPi = 6.2831855f;
 
@@ -53,18 +53,18 @@ bool ImageHasTransparency(cImage* image)
 
 void cSprite::Link()
 {
-    m_iSerial = ++g_iLastSerial;
+    m_iSerial = ++g_Sprites.lastSerial;
     m_pPrevSprite = nullptr;
-    m_pNextSprite = g_pFirstSprite;
-    if (g_pFirstSprite) g_pFirstSprite->m_pPrevSprite = this;
-    g_pFirstSprite = this;
+    m_pNextSprite = g_Sprites.firstSprite;
+    if (g_Sprites.firstSprite) g_Sprites.firstSprite->m_pPrevSprite = this;
+    g_Sprites.firstSprite = this;
 }
 
 void cSprite::Unlink()
 {
     if (m_pPrevSprite) m_pPrevSprite->m_pNextSprite = m_pNextSprite;
     if (m_pNextSprite) m_pNextSprite->m_pPrevSprite = m_pPrevSprite;
-    if (g_pFirstSprite == this) g_pFirstSprite = m_pNextSprite;
+    if (g_Sprites.firstSprite == this) g_Sprites.firstSprite = m_pNextSprite;
     m_pPrevSprite = m_pNextSprite = nullptr;
 }
 
@@ -173,9 +173,9 @@ void cSprite::ReleaseRendererCaches()
 
 void DeleteEverySprite()
 {
-    while (g_pFirstSprite)
-        delete g_pFirstSprite;
-    g_iLastSerial = 0;
+    while (g_Sprites.firstSprite)
+        delete g_Sprites.firstSprite;
+    g_Sprites.lastSerial = 0;
 }
 
 //-----------------------------------------------------------------------------

@@ -8,6 +8,9 @@
 #include "common/source/images/image.h"
 #include "sprite.h"
 #include "sprite_manager.h"
+#include "sprite_state.h"
+
+#include "common/source/core/engine_families.h"
 
 namespace Orv
 {
@@ -15,25 +18,18 @@ namespace Orv
 namespace
 {
 
-bool g_bClonedLoadSpriteWarned = false;
-ShaderLookup g_ShaderLookup = nullptr;
-
 void DropImageFromSprite(cSprite* sprite, cImage* image) { sprite->DropImage(image); }
 
-// Looked up for every sprite a game moves each frame, so it is a plain object, not a function
-// static with a guard.
-cIdMap<cSprite> g_SpriteTable(32768);
-cIdMap<cSprite>& SpriteTable() { return g_SpriteTable; }
+cIdMap<cSprite>& SpriteTable() { return g_Sprites.table; }
 
 // Sprites hear of image deletions from the first sprite on.
 void HookImages()
 {
-    static bool hooked = false;
-    if (hooked) return;
+    if (g_Sprites.imageHooksSet) return;
     ImageUserHooks hooks;
     hooks.dropFromSprite = &DropImageFromSprite;
     SetImageUserHooks(hooks);
-    hooked = true;
+    g_Sprites.imageHooksSet = true;
 }
 
 // Adds a new sprite under its id and hands it to the draw manager.
@@ -77,9 +73,9 @@ cImage* LoadOwnedImage(const char* file)
 
 cSprite* Clone(const cSprite& source)
 {
-    if (source.OwnsImage() && !g_bClonedLoadSpriteWarned)
+    if (source.OwnsImage() && !g_Sprites.clonedLoadSpriteWarned)
     {
-        g_bClonedLoadSpriteWarned = true;
+        g_Sprites.clonedLoadSpriteWarned = true;
         ReportWarning("Warning, cloning a sprite created with LoadSprite will load the image multiple times, use "
                       "LoadImage and CreateSprite instead for better performance");
     }
@@ -97,16 +93,25 @@ cSprite* FindSpriteOrReport(uint32_t id)
     return sprite;
 }
 
-void SetSpriteShaderLookup(ShaderLookup lookup) { g_ShaderLookup = lookup; }
-ShaderLookup GetSpriteShaderLookup() { return g_ShaderLookup; }
+void SetSpriteShaderLookup(ShaderLookup lookup) { g_Sprites.shaderLookup = lookup; }
+ShaderLookup GetSpriteShaderLookup() { return g_Sprites.shaderLookup; }
+
+SpriteFamilyState g_Sprites;
 
 void ResetSpriteState()
 {
     DeleteEverySprite();
-    SpriteTable().Clear();
+    g_Sprites.table.Clear();
     ResetSpriteManager();
-    g_bClonedLoadSpriteWarned = false;
+    g_Sprites.clonedLoadSpriteWarned = false;
+    g_Sprites.imageHooksSet = false;
+    g_Sprites.shaderLookup = nullptr;
 }
+
+namespace
+{
+const FamilyRegistration kSprites({"sprites", FamilyOrder::Sprites, nullptr, &ResetSpriteState});
+} // namespace
 
 uint32_t Engine::CreateSprite(uint32_t imageId)
 {

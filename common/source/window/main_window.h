@@ -16,7 +16,6 @@ struct MainWindowState
 };
 
 MainWindowState& GetMainWindowState();
-void ResetMainWindowState();
 
 // Creates the main window with a client size fitted to the desktop at (x, y) (-1 centres), or
 // where "/window_position.dat" in the write folder says it last was. Null on failure.

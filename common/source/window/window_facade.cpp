@@ -9,6 +9,8 @@
 //   [facade]         SetWindowSize, SetWindowPosition, SetWindowTitle, SetWindowAllowResize
 #include "main_window.h"
 
+#include "common/source/core/engine_families.h"
+
 #include "common/source/engine.h"
 #include "common/source/files/file.h"
 #include "common/source/core/frame_cycle.h"
@@ -25,13 +27,14 @@ namespace Orv
 // [state]
 //-----------------------------------------------------------------------------
 
-MainWindowState& GetMainWindowState()
+namespace
 {
-    static MainWindowState state;
-    return state;
-}
+MainWindowState g_MainWindow;
+void ResetMainWindow() { g_MainWindow = MainWindowState{}; }
+const FamilyRegistration kWindow({"window", FamilyOrder::Window, nullptr, &ResetMainWindow});
+} // namespace
 
-void ResetMainWindowState() { GetMainWindowState() = MainWindowState{}; }
+MainWindowState& GetMainWindowState() { return g_MainWindow; }
 
 //-----------------------------------------------------------------------------
 // [position file]
