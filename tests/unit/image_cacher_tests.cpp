@@ -5,6 +5,7 @@
 #include "image_fixture.h"
 
 #include <atomic>
+#include <limits>
 
 using namespace Orv;
 using Orv::Engine;
@@ -153,6 +154,39 @@ TEST_F(ImageCacherTest, OversizedResultsAreReducedAndExistingCopiesAreNotRedone)
     Engine::PreCacheImage("absent.png", 1, 1);
     WaitForCacher();
     EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Could not find image: /absent.png"});
+}
+
+TEST_F(ImageCacherTest, AnAbsurdScaleIsReducedToTheDeviceLikeAnyLargeOne)
+{
+    StartOnNullRenderer(64);
+    WritePng("wide.png", 100, 10, Solid(100, 10, {1, 2, 3, 255}));
+    struct Case
+    {
+        float scaleX, scaleY;
+        uint32_t width, height;
+    };
+    // Sizes with no integer value count as too large, not as a 1 x 1 copy.
+    const Case cases[] = {
+        {1e30f, 1e30f, 64, 64},
+        {std::numeric_limits<float>::quiet_NaN(), 2, 64, 1},
+    };
+    for (const Case& c : cases)
+    {
+        Engine::PreCacheImage("wide.png", c.scaleX, c.scaleY);
+        WaitForCacher();
+        EXPECT_EQ(TakeReportedLines(),
+                  std::vector<std::string>{"Pre-cache final image size is larger than the device can support, it "
+                                           "will be reduced to " +
+                                           std::to_string(c.width) + "x" + std::to_string(c.height)});
+        cString cachedName;
+        ImageCacher::CachedName("wide.png", c.scaleX, c.scaleY, cachedName);
+        std::string png = ReadBytes(Write() / cachedName.GetStr());
+        DecodedImage picture;
+        ASSERT_TRUE(DecodePNG(reinterpret_cast<const uint8_t*>(png.data()), png.size(), picture))
+            << cachedName.GetStr();
+        EXPECT_EQ(picture.width, c.width) << cachedName.GetStr();
+        EXPECT_EQ(picture.height, c.height) << cachedName.GetStr();
+    }
 }
 
 TEST_F(ImageCacherTest, SaveJobsWritePngOrJpegAndDropDuplicatesStillWaiting)

@@ -99,6 +99,40 @@ protected:
     }
 };
 
+// A size becomes a sub-image's pixel size and then a sprite's frame count, so a rectangle
+// without area (or with no number for a size) must not get into the table.
+TEST_F(AtlasTest, RectanglesWithoutAreaAreRefusedByBothReaders)
+{
+    Start();
+    struct Case
+    {
+        const char* width;
+        const char* height;
+    };
+    const Case cases[] = {
+        {"-16", "16"}, {"16", "-16"}, {"0", "16"},  {"16", "0"},    {"-0", "16"},
+        {"nan", "16"}, {"16", "NAN"}, {"inf", "16"}, {"16", "-inf"}, {"16", "1e39"}, // 1e39 reads as infinity
+    };
+    for (const Case& c : cases)
+    {
+        const std::string size = std::string(c.width) + ":" + c.height;
+        // A bad line is skipped like any malformed line: quietly, the lines around it kept.
+        StringLines lines({"a:0:0:8:8", "neg:32:0:" + size, "b:8:0:8:8"});
+        std::vector<SubImageEntry> entries;
+        ReadSubImageLines(lines, entries);
+        EXPECT_EQ(Rects(entries), (std::vector<Rect>{{"a", 0, 0, 8, 8}, {"b", 8, 0, 8, 8}})) << size;
+
+        // An atlas stops at it, as at any region it cannot read, keeping the regions before.
+        entries = Parse({"", "p.png", "size: 64,64", "format: A", "filter: L", "repeat: none", "a", "r",
+                         "xy: 0, 0", "size: 8, 8", "o", "o", "i", "neg", "r", "xy: 32, 0",
+                         std::string("size: ") + c.width + ", " + c.height, "o", "o", "i", "b", "r", "xy: 8, 0",
+                         "size: 8, 8", "o", "o", "i"});
+        EXPECT_EQ(Rects(entries), (std::vector<Rect>{{"a", 0, 0, 8, 8}})) << size;
+        EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Unrecognised .atlas file format: test.atlas"})
+            << size;
+    }
+}
+
 TEST_F(AtlasTest, RegionsAfterThePageHeader)
 {
     Start();
@@ -205,7 +239,7 @@ class SubImageTest : public ImageFixture
 {
 };
 
-TEST_F(SubImageTest, SideFileRectanglesAreScaledAndCutAtTheTextureEdge)
+TEST_F(SubImageTest, SideFileRectanglesAreScaledAndCutAtThePictureEdge)
 {
     StartOnNullRenderer();
     WritePng("sheet.png", 64, 32, Solid(64, 32, {1, 2, 3, 255}));
@@ -228,6 +262,62 @@ TEST_F(SubImageTest, SideFileRectanglesAreScaledAndCutAtTheTextureEdge)
     WriteBytes(Media() / "sheet.atlas", "garbage\n");
     Engine::LoadImage("sheet.png");
     EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{});
+}
+
+TEST_F(SubImageTest, APaddedPictureCutsRectanglesAtItsOwnEdgeNotTheTexture)
+{
+    StartOnNullRenderer(4096, false);
+    // 37 x 21 is padded into 64 x 32 at (13, 5); the margin repeats the picture's edge pixels,
+    // which a sub-image must never show.
+    WritePng("sheet.png", 37, 21, Solid(37, 21, {1, 2, 3, 255}));
+    struct Case
+    {
+        const char* sideFile;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"sheet subimages.txt", "past:30:15:20:20\nfar:40:30:5:5\n"},
+        {"sheet.atlas", "\nsheet.png\nsize: 37,21\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+                        "past\n  rotate: false\n  xy: 30, 15\n  size: 20, 20\n  orig: 20, 20\n  offset: 0, 0\n"
+                        "  index: -1\nfar\n  rotate: false\n  xy: 40, 30\n  size: 5, 5\n  orig: 5, 5\n"
+                        "  offset: 0, 0\n  index: -1\n"},
+    };
+    struct Expected
+    {
+        const char* name;
+        Rect rect;
+        int width, height;
+    };
+    const Expected expected[] = {
+        {"past", {"past", 30, 15, 7, 6}, 7, 6},
+        {"far", {"far", 37, 21, 0, 0}, 0, 0}, // placed past the picture: nothing left of it
+    };
+    for (const Case& c : cases)
+    {
+        std::filesystem::remove(Media() / "sheet subimages.txt");
+        std::filesystem::remove(Media() / "sheet.atlas");
+        WriteBytes(Media() / c.sideFile, c.text);
+        uint32_t sheet = Engine::LoadImage("sheet.png");
+        cImage* root = Image(sheet);
+        ASSERT_NE(root, nullptr) << c.sideFile;
+        ASSERT_TRUE(root->IsPadded());
+        EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{}) << c.sideFile;
+        for (const Expected& e : expected)
+        {
+            const SubImageEntry* entry = root->FindSubImage(e.name);
+            ASSERT_NE(entry, nullptr) << c.sideFile << " " << e.name;
+            EXPECT_EQ(Rects({*entry})[0], e.rect) << c.sideFile;
+            cImage* part = Image(Engine::LoadSubImage(sheet, e.name));
+            ASSERT_NE(part, nullptr) << c.sideFile << " " << e.name;
+            EXPECT_EQ(part->GetWidth(), e.width) << c.sideFile << " " << e.name;
+            EXPECT_EQ(part->GetHeight(), e.height) << c.sideFile << " " << e.name;
+            EXPECT_GE(part->GetU1(), 13.0f / 64) << c.sideFile << " " << e.name;
+            EXPECT_GE(part->GetV1(), 5.0f / 32) << c.sideFile << " " << e.name;
+            EXPECT_LE(part->GetU2(), 50.0f / 64) << c.sideFile << " " << e.name;
+            EXPECT_LE(part->GetV2(), 26.0f / 32) << c.sideFile << " " << e.name;
+        }
+        Engine::DeleteImage(sheet);
+    }
 }
 
 TEST_F(SubImageTest, SubImagesUseTheirRectangleOfTheRootTexture)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace Orv;
 using Orv::Engine;
@@ -417,6 +418,34 @@ TEST_F(ImageTest, LoadImageResizedResamplesAndScalesItsSubImages)
         std::vector<std::string>{
             "LoadImageResized final image size is larger than the device can support, it will be reduced "
             "to 4096x20"});
+}
+
+TEST_F(ImageTest, LoadImageResizedTakesAnAbsurdScaleAsTooLarge)
+{
+    StartOnNullRenderer(64);
+    WritePng("small.png", 10, 4, Solid(10, 4, {1, 1, 1, 255}));
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float scaleX, scaleY;
+        int width, height;
+    };
+    // Such products have no integer value; they must not wrap to a 1 x 1 picture.
+    const Case cases[] = {
+        {1e30f, 1e30f, 64, 64}, {nan, 1, 64, 4}, {1, nan, 10, 64}, {inf, 0.5f, 64, 2}, {3e9f, 2, 64, 8},
+    };
+    for (const Case& c : cases)
+    {
+        cImage* image = Image(Engine::LoadImageResized("small.png", c.scaleX, c.scaleY, 0));
+        ASSERT_NE(image, nullptr) << c.scaleX << " x " << c.scaleY;
+        EXPECT_EQ(image->GetWidth(), c.width) << c.scaleX << " x " << c.scaleY;
+        EXPECT_EQ(image->GetHeight(), c.height) << c.scaleX << " x " << c.scaleY;
+        EXPECT_EQ(TakeReportedLines(),
+                  std::vector<std::string>{"LoadImageResized final image size is larger than the device can "
+                                           "support, it will be reduced to " +
+                                           std::to_string(c.width) + "x" + std::to_string(c.height)})
+            << c.scaleX << " x " << c.scaleY;
+    }
 }
 
 TEST_F(ImageTest, AlphaOnlyPicturesAreTransparentWithoutAMask)

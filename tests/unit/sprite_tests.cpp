@@ -537,6 +537,23 @@ TEST_F(SpriteAnimationTest, FrameNumbersAreCheckedAndResumeNeedsARate)
     EXPECT_TRUE(TakeReportedLines().empty());
 }
 
+TEST_F(SpriteAnimationTest, SubImagesWithoutAreaGiveNoFrames)
+{
+    // A negative size never reaches a sprite; a rectangle placed past the picture is cut to nothing.
+    WritePng("sheet.png", 64, 32, Solid(64, 32, {1, 2, 3, 255}));
+    WriteBytes(Media() / "sheet subimages.txt", "neg:32:0:-16:16\ngone:100:100:16:16\n");
+    uint32_t sheet = Engine::LoadImage("sheet.png");
+    TakeReportedLines();
+    EXPECT_EQ(Engine::LoadSubImage(sheet, "neg"), 0u);
+    EXPECT_EQ(TakeReportedLines(),
+              std::vector<std::string>{"Error loading sub image - Parent image does not contain sub image neg"});
+
+    uint32_t sprite = Engine::CreateSprite(Engine::LoadSubImage(sheet, "gone"));
+    Engine::SetSpriteAnimation(sprite, 16, 16, 4);
+    EXPECT_EQ(LastError(), "Image is not big enough to have that many animation frames gone");
+    EXPECT_EQ(Engine::GetSpriteFrameCount(sprite), 0);
+}
+
 TEST_F(SpriteAnimationTest, ANewImageDropsTheFrames)
 {
     Engine::PlaySprite(m_iSprite);

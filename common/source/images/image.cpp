@@ -265,9 +265,8 @@ bool cImage::LoadResized(const char* file, float scaleX, float scaleY, bool blac
     }
     if (blackIsAlpha && !builtin) ApplyBlackIsAlpha(picture.pixels.data(), picture.width, picture.height);
 
-    const float width = static_cast<float>(picture.width), height = static_cast<float>(picture.height);
-    int newWidth = std::max(1, static_cast<int>(std::lround(width * scaleX)));
-    int newHeight = std::max(1, static_cast<int>(std::lround(height * scaleY)));
+    int newWidth = ScaledSide(picture.width, scaleX);
+    int newHeight = ScaledSide(picture.height, scaleY);
     const int limit = static_cast<int>(MaxTextureSize());
     if (limit > 0 && (newWidth > limit || newHeight > limit))
     {
@@ -281,7 +280,7 @@ bool cImage::LoadResized(const char* file, float scaleX, float scaleY, bool blac
     ResampleRGBA(picture.pixels.data(), picture.width, picture.height, resized.data(),
                  static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight));
     if (!LoadFromData(newWidth, newHeight, resized.data(), kFormatRGBA)) return false;
-    m_fScale = static_cast<float>(newWidth) / width;
+    m_fScale = static_cast<float>(newWidth) / static_cast<float>(picture.width);
     if (!builtin) LoadSideFile();
     return true;
 }
@@ -291,17 +290,19 @@ void cImage::LoadSideFile()
     m_SubImages.clear();
     std::vector<SubImageEntry> entries;
     if (!ReadSideFile(m_sName.GetStr(), entries)) return;
-    // Rectangles are in the file's pixels: scaled with the picture, then kept inside the texture.
-    const float textureWidth = static_cast<float>(m_iTextureWidth);
-    const float textureHeight = static_cast<float>(m_iTextureHeight);
+    // Rectangles are in the file's pixels: scaled with the picture, then kept inside the picture.
+    // Not inside the texture: a padded texture is larger than the picture, and a rectangle that
+    // reached into the margin would show the repeated edge pixels there.
+    const float pictureWidth = static_cast<float>(m_iWidth);
+    const float pictureHeight = static_cast<float>(m_iHeight);
     for (SubImageEntry& entry : entries)
     {
-        float x = std::min(textureWidth, std::max(0.0f, entry.x * m_fScale));
-        float y = std::min(textureHeight, std::max(0.0f, entry.y * m_fScale));
+        float x = std::min(pictureWidth, std::max(0.0f, entry.x * m_fScale));
+        float y = std::min(pictureHeight, std::max(0.0f, entry.y * m_fScale));
         float width = entry.width * m_fScale;
         float height = entry.height * m_fScale;
-        if (x + width > textureWidth) width = textureWidth - x;
-        if (y + height > textureHeight) height = textureHeight - y;
+        if (x + width > pictureWidth) width = pictureWidth - x;
+        if (y + height > pictureHeight) height = pictureHeight - y;
         entry.x = x, entry.y = y, entry.width = width, entry.height = height;
         m_SubImages.push_front(std::move(entry));
     }
@@ -484,6 +485,7 @@ bool cImage::LoadSubImage(cImage* parent, const char* name)
            (entry->x + entry->width) / textureWidth + parent->m_fU1,
            (entry->y + entry->height) / textureHeight + parent->m_fV1);
     m_iTextureFlags = parent->m_iTextureFlags | TextureFlags::kUVBounds;
+    // Table rectangles lie inside the root's picture, so their sizes convert to int.
     m_iTextureWidth = static_cast<uint32_t>(std::max(0, static_cast<int>(entry->width)));
     m_iTextureHeight = static_cast<uint32_t>(std::max(0, static_cast<int>(entry->height)));
     m_iWidth = static_cast<int>(entry->width);

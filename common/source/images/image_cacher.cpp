@@ -122,8 +122,8 @@ void ImageCacher::RunPreCache(const PreCacheJob& job)
 {
     DecodedImage source;
     if (!LoadPictureFile(job.file.GetStr(), source)) return;
-    int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(source.width) * job.scaleX)));
-    int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(source.height) * job.scaleY)));
+    int width = ScaledSide(source.width, job.scaleX);
+    int height = ScaledSide(source.height, job.scaleY);
     const int limit = static_cast<int>(job.maxSize);
     if (limit > 0 && (width > limit || height > limit))
     {

@@ -16,6 +16,12 @@ namespace Orv
 void ResampleRGBA(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint8_t* dst, uint32_t dstWidth,
                   uint32_t dstHeight);
 
+// The side of a resampled picture: side times scale rounded to the nearest integer, at least 1.
+// Scales come from games and from the image cache's queue, so a product with no integer value
+// (a huge or infinite scale, or NaN) gives the largest int instead of an undefined conversion; the
+// caller's device limit then cuts it down like any other oversized request.
+int ScaledSide(uint32_t side, float scale);
+
 // The smallest power of two not below value; 1 for 0 and 1.
 uint32_t NextPowerOfTwo(uint32_t value);
 

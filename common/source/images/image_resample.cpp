@@ -2,6 +2,8 @@
 #include "image_pixels.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace Orv
 {
@@ -97,6 +99,15 @@ void ResampleRGBA(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uin
                   size_t{dstWidth} * 4, 4);
     ResampleLines(BuildTaps(srcHeight, dstHeight), dstWidth, between.data(), 4, size_t{dstWidth} * 4, dst, 4,
                   size_t{dstWidth} * 4);
+}
+
+int ScaledSide(uint32_t side, float scale)
+{
+    const float size = static_cast<float>(side) * scale;
+    // 2^31 is exact as a float, and every float below it rounds to a value an int holds.
+    if (!(size < 2147483648.0f)) return INT_MAX;
+    if (!(size >= 1.0f)) return 1;
+    return static_cast<int>(std::lround(size));
 }
 
 } // namespace Orv

@@ -4,6 +4,7 @@
 #include "common/source/base/error_report.h"
 #include "common/source/files/file.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -68,6 +69,13 @@ bool ParsePair(const cString& line, const char* key, float& a, float& b)
     return true;
 }
 
+// A rectangle without area, or with a size that is no number, cuts nothing out of the picture, and
+// its size would later become a pixel count (a sprite's frames) that cannot be formed.
+bool HasArea(const SubImageEntry& entry)
+{
+    return std::isfinite(entry.width) && std::isfinite(entry.height) && entry.width > 0 && entry.height > 0;
+}
+
 } // namespace
 
 bool ParseSubImageLine(const char* line, SubImageEntry& out)
@@ -97,7 +105,7 @@ bool ParseSubImageLine(const char* line, SubImageEntry& out)
     out.y = ParseNumber(fields[2], ends[2]);
     out.width = ParseNumber(fields[3], ends[3]);
     out.height = ParseNumber(fields[4], ends[4]);
-    return true;
+    return HasArea(out);
 }
 
 void ReadSubImageLines(LineSource& source, std::vector<SubImageEntry>& out)
@@ -138,7 +146,8 @@ void ReadAtlasLines(LineSource& source, const char* fileName, std::vector<SubIma
         // know (newer atlas formats, extra region lines), and guessing would give wrong regions.
         cString xy, size;
         if (!source.NextLine(line) || !source.NextLine(xy) || !source.NextLine(size) ||
-            !ParsePair(xy, "xy", entry.x, entry.y) || !ParsePair(size, "size", entry.width, entry.height))
+            !ParsePair(xy, "xy", entry.x, entry.y) || !ParsePair(size, "size", entry.width, entry.height) ||
+            !HasArea(entry))
         {
             ReportErrorF("Unrecognised .atlas file format: %s", fileName);
             return;

@@ -29,12 +29,14 @@ public:
     virtual bool NextLine(cString& line) = 0;
 };
 
-// One line of a sub-images file: exactly four ':' separators. False for a line to skip.
+// One line of a sub-images file: exactly four ':' separators and a width and height that are
+// finite and above 0. False for a line to skip.
 bool ParseSubImageLine(const char* line, SubImageEntry& out);
 // Every well-formed line, in file order.
 void ReadSubImageLines(LineSource& source, std::vector<SubImageEntry>& out);
 // The regions of an atlas, in file order. Stops at a second page or at anything that is not a
-// region and reports it with fileName; the regions before the stop are kept.
+// region (a size that is not finite and above 0 included) and reports it with fileName; the
+// regions before the stop are kept.
 void ReadAtlasLines(LineSource& source, const char* fileName, std::vector<SubImageEntry>& out);
 
 // The stem of a picture name: everything before its last '.'.

@@ -30,8 +30,10 @@ void cSprite::SetAnimation(int frameWidth, int frameHeight, int frameCount)
     if (frameCount <= 0 || !m_pImage) return;
     cImage* image = m_pImage;
     int imageWidth = image->GetWidth(), imageHeight = image->GetHeight();
-    int columns = frameWidth > 0 ? imageWidth / frameWidth : 0;
-    int rows = frameHeight > 0 ? imageHeight / frameHeight : 0;
+    // An image without area holds no frames; counting them from a negative side would give a
+    // negative count, or a positive one from two.
+    int columns = frameWidth > 0 ? std::max(imageWidth, 0) / frameWidth : 0;
+    int rows = frameHeight > 0 ? std::max(imageHeight, 0) / frameHeight : 0;
     int64_t available = static_cast<int64_t>(columns) * rows;
     if (available < frameCount)
     {
