@@ -85,7 +85,8 @@ TEST_F(SpriteDrawTest, AnOpaqueSpriteIsHandedOverWithAnEqualDepthLettingThrough)
     // The sprite's own word keeps "less"; what the renderer gets lets an equal depth through.
     EXPECT_EQ(Sprite(id)->GetRenderState().DepthFunction(), Orv::kDepthLess);
     EXPECT_EQ(draws[0].state.DepthFunction(), Orv::kDepthLessEqual);
-    EXPECT_EQ(draws[0].state.stateWord & ~(0x7u << 12), 0x61600u & ~(0x7u << 12));
+    constexpr uint32_t kComparison = Orv::StateBits::kDepthCompareMask << Orv::StateBits::kDepthCompareShift;
+    EXPECT_EQ(draws[0].state.stateWord & ~kComparison, Sprite(id)->GetRenderState().stateWord & ~kComparison);
 }
 
 TEST_F(SpriteDrawTest, EqualDepthsDrawOldestFirstAndOtherDepthsBackToFront)

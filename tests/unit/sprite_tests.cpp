@@ -8,6 +8,7 @@
 
 using Orv::cSprite;
 using Orv::Engine;
+namespace StateBits = Orv::StateBits;
 
 namespace
 {
@@ -17,6 +18,11 @@ class SpriteTest : public SpriteFixture
 };
 
 constexpr float kPi = std::numbers::pi_v<float>;
+// A new sprite's render state: depth tested and written with "less", counter-clockwise front
+// faces, back faces culled, no blending.
+constexpr uint32_t kOpaqueStateWord = StateBits::kDepthTest | StateBits::kDepthWrite |
+                                      (Orv::kDepthLess << StateBits::kDepthCompareShift) |
+                                      StateBits::kFrontFaceCCW | (Orv::kCullBack << StateBits::kCullShift);
 
 TEST_F(SpriteTest, AnImagelessSpriteIsTenByTenWhiteAndUntextured)
 {
@@ -33,9 +39,11 @@ TEST_F(SpriteTest, AnImagelessSpriteIsTenByTenWhiteAndUntextured)
     EXPECT_FLOAT_EQ(Engine::GetSpriteXByOffset(id), 5);
     cSprite* sprite = Sprite(id);
     EXPECT_EQ(sprite->GetShader(), Orv::GetDefaultShaders().color);
-    EXPECT_EQ(sprite->GetFlags(), 0x22163u | cSprite::kAutoWidth | cSprite::kAutoHeight | cSprite::kSharedImage |
-                                      cSprite::kPlacedByCorner);
-    EXPECT_EQ(sprite->GetRenderState().stateWord, 0x61600u);
+    EXPECT_EQ(sprite->GetFlags(), cSprite::kVisible | cSprite::kActive | cSprite::kLayoutStale |
+                                      cSprite::kColorsStale | cSprite::kLoop | cSprite::kFollowsView |
+                                      cSprite::kRegistersWithImages | cSprite::kAutoWidth | cSprite::kAutoHeight |
+                                      cSprite::kSharedImage | cSprite::kPlacedByCorner);
+    EXPECT_EQ(sprite->GetRenderState().stateWord, kOpaqueStateWord);
     EXPECT_FLOAT_EQ(sprite->GetZ(), 0.001f);
 }
 
@@ -242,10 +250,15 @@ TEST_F(SpriteTest, AlphaSwitchesBetweenOpaqueAndBlendingUnlessTheImageHasAlpha)
     Engine::SetSpriteColorAlpha(opaque, 254);
     EXPECT_EQ(Engine::GetSpriteTransparency(opaque), 1);
     // Blending on with source alpha / one minus source alpha, no depth writes, less-or-equal.
-    EXPECT_EQ(Sprite(opaque)->GetRenderState().stateWord, 0x61600u - 0x400u - 0x1000u + 0x3000u + 0x100u + 0x32u);
+    const uint32_t alphaFactors = (Orv::kBlendSrcAlpha << StateBits::kBlendSrcShift) |
+                                  (Orv::kBlendOneMinusSrcAlpha << StateBits::kBlendDstShift);
+    EXPECT_EQ(Sprite(opaque)->GetRenderState().stateWord,
+              StateBits::kDepthTest | (Orv::kDepthLessEqual << StateBits::kDepthCompareShift) |
+                  StateBits::kFrontFaceCCW | (Orv::kCullBack << StateBits::kCullShift) | StateBits::kBlend |
+                  alphaFactors);
     Engine::SetSpriteColorAlpha(opaque, 255);
     EXPECT_EQ(Engine::GetSpriteTransparency(opaque), 0);
-    EXPECT_EQ(Sprite(opaque)->GetRenderState().stateWord, 0x61632u); // factor bits stay
+    EXPECT_EQ(Sprite(opaque)->GetRenderState().stateWord, kOpaqueStateWord | alphaFactors); // factor bits stay
     Engine::SetSpriteColor(soft, 255, 255, 255, 255);
     EXPECT_EQ(Engine::GetSpriteTransparency(soft), 1);
     EXPECT_EQ(Engine::GetSpriteColorAlpha(soft), 255);
@@ -264,7 +277,7 @@ TEST_F(SpriteTest, AlphaSwitchesBetweenOpaqueAndBlendingUnlessTheImageHasAlpha)
     EXPECT_EQ(Sprite(opaque)->GetRenderState().BlendDestination(), 5u);
     Engine::SetSpriteBlendModes(opaque, 6, 7);
     EXPECT_EQ(Sprite(opaque)->GetRenderState().BlendSource(), 6u);
-    EXPECT_EQ(Sprite(opaque)->GetBlendFactors(), 0x67);
+    EXPECT_EQ(Sprite(opaque)->GetBlendFactors(), 6 << 4 | 7); // source in the high four bits
 }
 
 TEST_F(SpriteTest, ColoursAreStoredUnclampedAndReadBackRounded)

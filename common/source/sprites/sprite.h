@@ -75,9 +75,16 @@ public:
     static constexpr uint32_t kSnap = 0x10000;
     static constexpr uint32_t kRegistersWithImages = 0x20000;
     static constexpr uint32_t kExplicitTransparency = 0x40000;
-    static constexpr uint32_t kDefaultFlags = 0x22163;
+    // A new sprite is shown and active, lays itself out and colours its vertices on its first
+    // draw, loops its animation, moves with the view and hears of changes to its image.
+    static constexpr uint32_t kDefaultFlags =
+        kVisible | kActive | kLayoutStale | kColorsStale | kLoop | kFollowsView | kRegistersWithImages;
 
-    static constexpr uint32_t kDefaultStateWord = 0x61600;
+    // Opaque: depth tested and written with "less", no blending; counter-clockwise faces are the
+    // front and back faces are culled.
+    static constexpr uint32_t kDefaultStateWord =
+        StateBits::kDepthTest | StateBits::kDepthWrite | (kDepthLess << StateBits::kDepthCompareShift) |
+        StateBits::kFrontFaceCCW | (kCullBack << StateBits::kCullShift);
     static constexpr float kMinSize = 0.00001f;
     static constexpr int kMaxStages = 8;
 
