@@ -4,10 +4,8 @@
 //
 // Usage: image_load_bench [rounds]   (default 20)
 #include "common/source/engine.h"
-#include "common/source/core/frame_cycle.h"
 #include "common/source/images/decode/image_decode.h"
-#include "platform/headless/source/headless.h"
-#include "renderer/null/null_renderer.h"
+#include "tests/support/headless_engine.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -112,13 +110,9 @@ int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
     const fs::path root = fs::temp_directory_path() / "brightloom_image_load_bench";
-    fs::remove_all(root);
-    fs::create_directories(root / "bin");
-    Orv::Headless::SetRootFolder(root.string(), "image_load_bench");
-    // With the OpenGL 2 capabilities: pictures of any size upload without padding.
-    auto* renderer = new Orv::NullRenderer();
-    renderer->Init();
-    Orv::Engine::InitGraphicsOn(renderer);
+    Orv::Testing::StartHeadless(root, "image_load_bench");
+    // With the OpenGL 2 capabilities it starts with, pictures of any size upload without padding.
+    Orv::Testing::StartOnNullRenderer();
 
     const std::vector<uint8_t> picture = MakePicture();
     std::vector<uint8_t> bytes;
@@ -142,7 +136,6 @@ int main(int argc, char** argv)
     }
 
     if (decoded == 0) printf("nothing was decoded\n");
-    Orv::ResetEngineState();
-    fs::remove_all(root);
+    Orv::Testing::StopHeadless(root);
     return 0;
 }

@@ -184,6 +184,10 @@ uint32_t GetModifierKeys();   // sided modifier mask held right now
 // calls fail or answer null and zeros.
 //-----------------------------------------------------------------------------
 
+// Makes the back ends that draw through this platform's OpenGL known to the renderer selection,
+// which calls this before it chooses. The headless platform hosts none.
+void RegisterGraphicsBackEnds();
+
 // Creates a context on the window and makes it current. `multisampled` tells whether the window
 // got the sampled format. Null on failure.
 void* CreateGLContext(void* window, bool& multisampled);

@@ -1,6 +1,7 @@
 #include "renderer_selection.h"
 
 #include "common/source/base/error_report.h"
+#include "platform/platform.h"
 
 namespace Orv
 {
@@ -14,6 +15,7 @@ Renderer* CreateVulkanRenderer() { return nullptr; }
 
 Renderer* StartOpenGL2()
 {
+    Platform::RegisterGraphicsBackEnds();
     Renderer* renderer = g_pOpenGL2Factory ? g_pOpenGL2Factory() : nullptr;
     if (renderer && renderer->Init() != 0)
     {

@@ -8,7 +8,7 @@ namespace Orv
 
 using RendererFactory = Renderer* (*)();
 
-// The OpenGL 2 back end registers itself here when its library is linked into the program.
+// The platform registers the OpenGL 2 back end here when it hosts OpenGL.
 void RegisterOpenGL2Factory(RendererFactory factory);
 
 // Creates and initialises a back end for the render mode (0 best, 1 Vulkan, 2 OpenGL 2).

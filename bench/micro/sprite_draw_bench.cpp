@@ -2,9 +2,7 @@
 // the collection and sort, the batching and the vertex building, with the upload the null back
 // end makes (a copy of the vertices). Items are sprites, so the rate reads as sprites per second.
 #include "common/source/engine.h"
-#include "common/source/core/frame_cycle.h"
-#include "platform/headless/source/headless.h"
-#include "renderer/null/null_renderer.h"
+#include "tests/support/headless_engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,15 +18,13 @@ struct Scene
     std::vector<float> x, y;
 };
 
+std::filesystem::path Root() { return std::filesystem::temp_directory_path() / "brightloom_sprite_bench"; }
+
 // The engine on a 1920 x 1080 NullRenderer with N sprites of one built-in picture.
 Scene Start(int count, bool blended)
 {
-    static const std::string root = (std::filesystem::temp_directory_path() / "brightloom_sprite_bench").string();
-    Orv::ResetEngineState();
-    Orv::Headless::Reset();
-    Orv::Headless::SetRootFolder(root, "brightloom_bench");
-    std::filesystem::create_directories(root + "/bin");
-    Orv::Engine::InitGraphicsOn(new Orv::NullRenderer(1920, 1080));
+    Orv::Testing::StartHeadless(Root(), "brightloom_bench");
+    Orv::Testing::StartOnNullRenderer(1920, 1080);
     Orv::Engine::SetVirtualResolution(1920, 1080);
     uint32_t image = Orv::Engine::LoadImage("Button.png");
     Scene scene;
@@ -68,7 +64,7 @@ void BM_SpriteFrame(benchmark::State& state)
         Orv::Engine::Render();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    Orv::ResetEngineState();
+    Orv::Testing::StopHeadless(Root());
 }
 BENCHMARK(BM_SpriteFrame)
     ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
@@ -89,7 +85,7 @@ void BM_SpriteFrameShuffledDepths(benchmark::State& state)
         Orv::Engine::Render();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    Orv::ResetEngineState();
+    Orv::Testing::StopHeadless(Root());
 }
 BENCHMARK(BM_SpriteFrameShuffledDepths)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

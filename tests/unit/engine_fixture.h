@@ -5,6 +5,7 @@
 #include "common/source/engine.h"
 #include "common/source/core/frame_cycle.h"
 #include "platform/headless/source/headless.h"
+#include "tests/support/headless_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,10 @@ protected:
         for (char& c : name)
             if (c == '/') c = '_';
         m_Root = std::filesystem::temp_directory_path() / ("brightloom_test_" + std::to_string(getpid()) + "_" + name);
-        std::filesystem::remove_all(m_Root);
-        std::filesystem::create_directories(m_Root / "bin");
-        Orv::Headless::Reset();
-        Orv::Headless::SetRootFolder(m_Root.string(), "brightloom_tests");
-        Orv::ResetEngineState();
+        Orv::Testing::StartHeadless(m_Root, "brightloom_tests");
     }
 
-    void TearDown() override
-    {
-        Orv::ResetEngineState();
-        std::filesystem::current_path(std::filesystem::temp_directory_path());
-        std::filesystem::remove_all(m_Root);
-    }
+    void TearDown() override { Orv::Testing::StopHeadless(m_Root); }
 
     // The lines written to the debugger output since the last call, without their "    > ".
     std::vector<std::string> TakeReportedLines()

@@ -5,6 +5,8 @@
 namespace Orv::Platform
 {
 
+void RegisterGraphicsBackEnds() {}
+
 void* CreateGLContext(void*, bool& multisampled)
 {
     multisampled = false;

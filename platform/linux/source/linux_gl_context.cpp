@@ -7,6 +7,8 @@
 // window got.
 #include "linux_gl_window.h"
 #include "platform/platform.h"
+#include "renderer/opengl2/opengl2_factory.h"
+#include "renderer/renderer_selection.h"
 
 #include <cstdio>
 
@@ -38,6 +40,10 @@ bool LoadLibraryOnce()
     return loaded;
 }
 } // namespace
+
+// The OpenGL 2 back end is linked with this platform; registering it here, from a call the
+// selection makes, keeps it in every program without a whole-archive link.
+void RegisterGraphicsBackEnds() { RegisterOpenGL2Factory(&CreateOpenGL2Renderer); }
 
 SDL_Window* CreateGLWindow(const char* title, int x, int y, int width, int height, Uint32 flags)
 {
