@@ -3,7 +3,7 @@
 #include "renderer_checks.h"
 
 #include "common/source/base/error_report.h"
-#include "common/source/engine.h"
+#include "platform/platform.h"
 
 #include <cstring>
 #include <string>
@@ -19,7 +19,7 @@ namespace
 void ReportShaderProblem(const char* text, bool withMessageBox)
 {
     ReportError(text);
-    if (withMessageBox) Engine::Message(text);
+    if (withMessageBox) Platform::ShowMessageBox("Message", text, Platform::MessageBoxKind::Message);
 }
 
 bool NameIs(const char* name, uint32_t length, const char* literal)

@@ -1,7 +1,5 @@
 #include "error_report.h"
 
-#include "common/source/engine.h"
-#include "platform/platform.h"
 
 #include <cstdio>
 #include <mutex>

@@ -1,6 +1,5 @@
 #include "random.h"
 
-#include "common/source/engine.h"
 
 namespace Orv
 {

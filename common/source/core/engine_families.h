@@ -16,9 +16,9 @@ class Renderer;
 enum class FamilyOrder : int
 {
     Files,
-    Window,
     Display,
     Input,
+    Window,
     Images,
     Sprites,
     Text,
