@@ -448,6 +448,17 @@ TEST_F(ImageTest, LoadImageResizedTakesAnAbsurdScaleAsTooLarge)
     }
 }
 
+TEST_F(ImageTest, WithoutARendererAnAbsurdScaleStopsAtTheLargestSideAnyDeviceHas)
+{
+    Engine::InitGraphics(nullptr, 3, 0);
+    WritePng("small.png", 10, 4, Solid(10, 4, {1, 1, 1, 255}));
+    Engine::LoadImageResized(1, "small.png", 1e30f, 0.5f, 0);
+    std::vector<std::string> lines = TakeReportedLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "LoadImageResized final image size is larger than the device can support, it will be "
+                        "reduced to 16384x2");
+}
+
 TEST_F(ImageTest, AlphaOnlyPicturesAreTransparentWithoutAMask)
 {
     StartOnNullRenderer(4096, false);

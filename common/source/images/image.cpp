@@ -94,6 +94,8 @@ namespace
 {
 
 // Without a renderer (render mode 3) nothing limits or pads a picture, and nothing is uploaded.
+constexpr int kLargestSideWithoutDevice = 16384;
+
 uint32_t MaxTextureSize()
 {
     Renderer* renderer = GetRenderer();
@@ -267,8 +269,10 @@ bool cImage::LoadResized(const char* file, float scaleX, float scaleY, bool blac
 
     int newWidth = ScaledSide(picture.width, scaleX);
     int newHeight = ScaledSide(picture.height, scaleY);
-    const int limit = static_cast<int>(MaxTextureSize());
-    if (limit > 0 && (newWidth > limit || newHeight > limit))
+    // Without a device (no renderer) the largest side any device offers stands in for its limit,
+    // so an absurd scale cannot ask for a picture of gigabytes.
+    const int limit = MaxTextureSize() > 0 ? static_cast<int>(MaxTextureSize()) : kLargestSideWithoutDevice;
+    if (newWidth > limit || newHeight > limit)
     {
         newWidth = std::min(newWidth, limit);
         newHeight = std::min(newHeight, limit);
