@@ -18,4 +18,5 @@ if [ -z "${DISPLAY:-}" ]; then
   run=(xvfb-run -a -s "-screen 0 1920x1080x24")
 fi
 cd "$build"
-"${run[@]}" ctest --output-on-failure -j "$(nproc)" ${BRIGHTLOOM_CTEST_ARGS:-}
+# Every test has a time limit, so a hang fails instead of stalling the run.
+"${run[@]}" ctest --output-on-failure --timeout 120 -j "$(nproc)" ${BRIGHTLOOM_CTEST_ARGS:-}
