@@ -13,8 +13,8 @@
 // Prints one line:
 //   RESULT peer=brightloom N=<n> frames=<f> median_ms=<m> p90_ms=<p> mean_ms=<a> draw_calls=<d>
 // Under valgrind --tool=callgrind --instr-atstart=no only the timed frames are instrumented.
-#include "common/source/engine.h"
 #include "common/source/core/shell.h"
+#include "common/source/engine.h"
 #include "common/source/sprites/sprite_manager.h"
 
 #include <algorithm>
@@ -142,7 +142,8 @@ int Loop()
     if (timed >= 0) g_Run.frameMs.push_back(std::chrono::duration<double, std::milli>(now - g_Run.previous).count());
     g_Run.previous = now;
     g_Run.frame++;
-    g_Run.drawCalls = Orv::GetSpriteManager().GetBatchCount() + static_cast<int>(Orv::GetSpriteDrawCounters().singleDraws);
+    g_Run.drawCalls =
+        Orv::GetSpriteManager().GetBatchCount() + static_cast<int>(Orv::GetSpriteDrawCounters().singleDraws);
     if (g_Run.frame == g_Run.warmUp)
     {
         CALLGRIND_ZERO_STATS;
@@ -171,8 +172,7 @@ void End()
     std::vector<double> times = g_Run.frameMs;
     if (times.empty()) return;
     double sum = 0;
-    for (double t : times)
-        sum += t;
+    for (double t : times) sum += t;
     std::sort(times.begin(), times.end());
     size_t n = times.size();
     double median = (n % 2) ? times[n / 2] : 0.5 * (times[n / 2 - 1] + times[n / 2]);
@@ -181,10 +181,7 @@ void End()
     fflush(stdout);
 }
 
-int Argument(int argc, char** argv, int index, int fallback)
-{
-    return argc > index ? atoi(argv[index]) : fallback;
-}
+int Argument(int argc, char** argv, int index, int fallback) { return argc > index ? atoi(argv[index]) : fallback; }
 
 } // namespace
 

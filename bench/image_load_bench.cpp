@@ -38,8 +38,8 @@ std::vector<uint8_t> MakePicture()
             uint8_t* p = pixels.data() + (size_t{y} * kWidth + x) * 4;
             p[0] = static_cast<uint8_t>(std::clamp(static_cast<int>(x * 255 / kWidth) + noise, 0, 255));
             p[1] = static_cast<uint8_t>(std::clamp(static_cast<int>(y * 255 / kHeight) + noise, 0, 255));
-            p[2] = static_cast<uint8_t>(
-                std::clamp(static_cast<int>((x + y) * 255 / (kWidth + kHeight)) - noise, 0, 255));
+            p[2] =
+                static_cast<uint8_t>(std::clamp(static_cast<int>((x + y) * 255 / (kWidth + kHeight)) - noise, 0, 255));
             p[3] = 255;
         }
     return pixels;
@@ -64,8 +64,7 @@ size_t BarePng(const char* path)
     const size_t rowBytes = png_get_rowbytes(png, info);
     const uint32_t height = png_get_image_height(png, info);
     out.resize(rowBytes * height);
-    for (uint32_t y = 0; y < height; y++)
-        png_read_row(png, out.data() + y * rowBytes, nullptr);
+    for (uint32_t y = 0; y < height; y++) png_read_row(png, out.data() + y * rowBytes, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     fclose(file);
     return out.size();
@@ -99,8 +98,7 @@ size_t BareJpeg(const char* path)
 template <typename Work> double Seconds(int rounds, Work work)
 {
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; i++)
-        work();
+    for (int i = 0; i < rounds; i++) work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
 }
 
@@ -127,12 +125,10 @@ int main(int argc, char** argv)
     {
         const std::string path = (root / "bin" / name).string();
         const bool isPng = std::string(name).ends_with(".png");
-        const double bare =
-            Seconds(rounds, [&] { decoded += isPng ? BarePng(path.c_str()) : BareJpeg(path.c_str()); });
-        const double engine =
-            Seconds(rounds, [&] { Orv::Engine::DeleteImage(Orv::Engine::LoadImage(name)); });
-        printf("%s  bare decode %7.2f ms  LoadImage %7.2f ms  ratio %.2f\n", isPng ? "PNG " : "JPEG",
-               bare * 1000, engine * 1000, engine / bare);
+        const double bare = Seconds(rounds, [&] { decoded += isPng ? BarePng(path.c_str()) : BareJpeg(path.c_str()); });
+        const double engine = Seconds(rounds, [&] { Orv::Engine::DeleteImage(Orv::Engine::LoadImage(name)); });
+        printf("%s  bare decode %7.2f ms  LoadImage %7.2f ms  ratio %.2f\n", isPng ? "PNG " : "JPEG", bare * 1000,
+               engine * 1000, engine / bare);
     }
 
     if (decoded == 0) printf("nothing was decoded\n");

@@ -95,17 +95,17 @@ struct ScreenRect
 // Creates and shows the main window, captioned "Orv", with its outer top-left corner at (x, y).
 // The size is the client area, or the outer rectangle when outerSize is set. Null on failure.
 void* CreateMainWindow(int x, int y, int width, int height, bool fullscreen, bool outerSize = false);
-void* GetMainWindow(); // null before CreateMainWindow
+void* GetMainWindow();                               // null before CreateMainWindow
 void GetPrimaryDisplaySize(int& width, int& height); // the desktop
-ScreenRect GetVirtualScreenRect();                    // the union of all displays
+ScreenRect GetVirtualScreenRect();                   // the union of all displays
 
 // The calls below do nothing (or answer zeros) while there is no main window.
-ScreenRect GetMainWindowRect();                            // outer rectangle
-void GetMainWindowClientSize(int& width, int& height);     // client area in window pixels
+ScreenRect GetMainWindowRect();                              // outer rectangle
+void GetMainWindowClientSize(int& width, int& height);       // client area in window pixels
 void SetMainWindowRect(int x, int y, int width, int height); // outer top-left, client size
-void SetMainWindowPosition(int x, int y);                  // outer top-left, size kept
-void SetMainWindowTitle(const char* text);                 // UTF-8
-void SetMainWindowResizable(bool resizable);               // also the maximise control
+void SetMainWindowPosition(int x, int y);                    // outer top-left, size kept
+void SetMainWindowTitle(const char* text);                   // UTF-8
+void SetMainWindowResizable(bool resizable);                 // also the maximise control
 void SetMainWindowFullscreen(bool fullscreen);
 bool IsMainWindowFullscreen();
 void SetMainWindowTopMost(bool topMost);
@@ -130,7 +130,7 @@ enum class EventType : uint8_t
     MoveSizeFinished, // the user finished moving or resizing the window
     KeyDown,          // also sent for auto-repeat
     KeyUp,
-    Text,             // typed text, UTF-8
+    Text, // typed text, UTF-8
     MouseMove,
     MouseButton,
     MouseWheel,
@@ -172,8 +172,8 @@ struct Event
 
 // Takes the next waiting event without waiting. False when none is waiting.
 bool PollEvent(Event& event);
-void PostQuit();              // queue a Quit event
-uint32_t GetModifierKeys();   // sided modifier mask held right now
+void PostQuit();            // queue a Quit event
+uint32_t GetModifierKeys(); // sided modifier mask held right now
 
 //-----------------------------------------------------------------------------
 // [gl context]
@@ -191,7 +191,7 @@ void RegisterGraphicsBackEnds();
 // Creates a context on the window and makes it current. `multisampled` tells whether the window
 // got the sampled format. Null on failure.
 void* CreateGLContext(void* window, bool& multisampled);
-void DeleteGLContext(void* context); // releases it from the thread first when it is current
+void DeleteGLContext(void* context);                    // releases it from the thread first when it is current
 bool MakeGLContextCurrent(void* window, void* context); // a null context releases the current one
 void SwapGLBuffers(void* window);
 bool SetGLSwapInterval(int interval); // false when the driver cannot change it

@@ -75,13 +75,16 @@ struct RenderState
     uint16_t scissorWidth = 0;
     uint16_t scissorHeight = 0;
     uint32_t stateWord = 0;
-    float depthBias = 0;       // polygon offset units; 0 disables the offset
+    float depthBias = 0; // polygon offset units; 0 disables the offset
     float depthRangeNear = 0;
     float depthRangeFar = 1;
 
     uint32_t BlendSource() const { return (stateWord >> StateBits::kBlendSrcShift) & StateBits::kBlendFactorMask; }
     uint32_t BlendDestination() const { return (stateWord >> StateBits::kBlendDstShift) & StateBits::kBlendFactorMask; }
-    uint32_t DepthFunction() const { return (stateWord >> StateBits::kDepthCompareShift) & StateBits::kDepthCompareMask; }
+    uint32_t DepthFunction() const
+    {
+        return (stateWord >> StateBits::kDepthCompareShift) & StateBits::kDepthCompareMask;
+    }
     uint32_t Cull() const { return (stateWord >> StateBits::kCullShift) & StateBits::kCullMask; }
     bool Has(uint32_t bit) const { return (stateWord & bit) != 0; }
 

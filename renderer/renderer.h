@@ -121,8 +121,8 @@ public:
     virtual bool IsImageFormatSupported(uint32_t format) = 0;
     virtual int CreateImage2D(uint32_t format, uint32_t width, uint32_t height, const uint8_t* pixels,
                               uint32_t textureFlags, RendererTexture** handle) = 0; // pixels may be null
-    virtual int UpdateSubImage2D(RendererTexture* texture, uint32_t mipLevel, uint32_t x, uint32_t y,
-                                 uint32_t width, uint32_t height, const uint8_t* pixels) = 0;
+    virtual int UpdateSubImage2D(RendererTexture* texture, uint32_t mipLevel, uint32_t x, uint32_t y, uint32_t width,
+                                 uint32_t height, const uint8_t* pixels) = 0;
     virtual int CreateDepthImage2D(uint32_t format, uint32_t width, uint32_t height, uint32_t textureFlags,
                                    RendererTexture** handle) = 0;
     virtual int DeleteImage(RendererTexture* texture, int unbind) = 0; // frees the handle
@@ -134,7 +134,7 @@ public:
     // Level 0 into a new[] buffer: 1 byte a pixel for alpha, 4 for RGBA. The byte count, 0 without a texture.
     virtual uint32_t GetImageData(RendererTexture** texture, uint8_t** pixels) = 0;
     virtual uint32_t GetImageInternalHandle(RendererTexture* texture) = 0; // the API's own name, or 0
-    virtual void ClearImageBindings() = 0;                                  // all 8 units
+    virtual void ClearImageBindings() = 0;                                 // all 8 units
     // Wraps a texture made outside the renderer (format: ExternalImageFormat).
     virtual void OverrideImage(uint32_t width, uint32_t height, uint32_t format, uint32_t externalName,
                                RendererTexture** handle) = 0;

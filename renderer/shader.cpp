@@ -65,10 +65,10 @@ const EngineWideName kEngineWideNames[] = {
 
 // In EngineEntry order.
 const char* const kEngineEntryNames[kEngineEntryCount] = {
-    "orv_World",      "orv_WorldNormal",   "orv_View",         "orv_Proj",          "orv_ViewProj",
-    "orv_WorldViewProj", "orv_ShadowWorldProj", "orv_CameraPos", "orv_MeshDiffuse", "orv_MeshEmissive",
-    "orv_NormalScale", "orv_bonequats1",   "orv_bonequats2",   "orv_VSLightPos",    "orv_VSLightColor",
-    "orv_PSLightPos", "orv_PSLightColor",
+    "orv_World",         "orv_WorldNormal",     "orv_View",       "orv_Proj",        "orv_ViewProj",
+    "orv_WorldViewProj", "orv_ShadowWorldProj", "orv_CameraPos",  "orv_MeshDiffuse", "orv_MeshEmissive",
+    "orv_NormalScale",   "orv_bonequats1",      "orv_bonequats2", "orv_VSLightPos",  "orv_VSLightColor",
+    "orv_PSLightPos",    "orv_PSLightColor",
 };
 
 const struct
@@ -76,10 +76,9 @@ const struct
     const char* name;
     uint8_t kind;
 } kAttributeNames[] = {
-    {"position", kAttributePosition},       {"normal", kAttributeNormal},   {"uv", kAttributeUV},
-    {"color", kAttributeColor},             {"boneindices", kAttributeBoneIndices},
-    {"boneweights", kAttributeBoneWeights}, {"tangent", kAttributeTangent}, {"binormal", kAttributeBinormal},
-    {"uv1", kAttributeUV1},
+    {"position", kAttributePosition}, {"normal", kAttributeNormal},           {"uv", kAttributeUV},
+    {"color", kAttributeColor},       {"boneindices", kAttributeBoneIndices}, {"boneweights", kAttributeBoneWeights},
+    {"tangent", kAttributeTangent},   {"binormal", kAttributeBinormal},       {"uv1", kAttributeUV1},
 };
 
 // The unit a sampler name stands for, else -1.
@@ -245,8 +244,7 @@ void DetectShaderTemplates(OrvShader& shader)
         shader.flags |= ShaderFlags::kVertexLighting;
     if (shader.pixelText.FindStr("vec3 GetPSLighting( vec3 normal, vec3 pos );") >= 0)
         shader.flags |= ShaderFlags::kPixelLighting;
-    if (shader.pixelText.FindStr("vec3 ApplyFog( vec3 color, vec3 pointPos );") >= 0)
-        shader.flags |= ShaderFlags::kFog;
+    if (shader.pixelText.FindStr("vec3 ApplyFog( vec3 color, vec3 pointPos );") >= 0) shader.flags |= ShaderFlags::kFog;
 }
 
 bool InspectShaderAttributes(OrvShader& shader, std::span<const ActiveVariable> attributes, uint32_t verbosity)
@@ -387,10 +385,18 @@ void BuildVertex2DLayout(const OrvShader& shader, VertexLayout& layout)
     {
         switch (shader.attributes[i].kind)
         {
-        case kAttributePosition: layout.offsets[i] = kVertex2DPositionOffset; break;
-        case kAttributeColor: layout.offsets[i] = kVertex2DColorOffset; break;
-        case kAttributeUV: layout.offsets[i] = kVertex2DUVOffset; break;
-        default: layout.offsets[i] = VertexLayout::kAttributeAbsent; break;
+        case kAttributePosition:
+            layout.offsets[i] = kVertex2DPositionOffset;
+            break;
+        case kAttributeColor:
+            layout.offsets[i] = kVertex2DColorOffset;
+            break;
+        case kAttributeUV:
+            layout.offsets[i] = kVertex2DUVOffset;
+            break;
+        default:
+            layout.offsets[i] = VertexLayout::kAttributeAbsent;
+            break;
         }
     }
 }
@@ -415,7 +421,8 @@ uint16_t FindEntry(const ShaderProgramData& data, const OrvShaderConstantValue& 
     case kBindByLocation:
         return constant.GetKeyNumber() < data.uniforms.size() ? static_cast<uint16_t>(constant.GetKeyNumber())
                                                               : kNoEntry;
-    default: return kNoEntry;
+    default:
+        return kNoEntry;
     }
 }
 

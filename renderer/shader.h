@@ -32,10 +32,10 @@ struct RendererTexture;
 
 namespace ShaderFlags
 {
-constexpr uint32_t kAssignSamplers = 0x20;       // set sampler units at the next binding
-constexpr uint32_t kPerSpriteConstants = 0x80;   // reads "orv_spritepos" or "orv_spritesize"
+constexpr uint32_t kAssignSamplers = 0x20;     // set sampler units at the next binding
+constexpr uint32_t kPerSpriteConstants = 0x80; // reads "orv_spritepos" or "orv_spritesize"
 constexpr uint32_t kLoadedByGame = 0x200;
-constexpr uint32_t kVertexLighting = 0x400;      // 3D templates, completed later
+constexpr uint32_t kVertexLighting = 0x400; // 3D templates, completed later
 constexpr uint32_t kPixelLighting = 0x800;
 constexpr uint32_t kFog = 0x1000;
 constexpr uint32_t kBuiltIn = 0x2000;

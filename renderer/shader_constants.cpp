@@ -10,14 +10,22 @@ uint16_t ShaderConstantComponents(uint8_t type)
 {
     switch (type & ~kConstantArrayBit)
     {
-    case kConstantFloat: return 1;
-    case kConstantVec2: return 2;
-    case kConstantVec3: return 3;
-    case kConstantVec4: return 4;
-    case kConstantMat2: return 4;
-    case kConstantMat3: return 9;
-    case kConstantMat4: return 16;
-    default: return 0;
+    case kConstantFloat:
+        return 1;
+    case kConstantVec2:
+        return 2;
+    case kConstantVec3:
+        return 3;
+    case kConstantVec4:
+        return 4;
+    case kConstantMat2:
+        return 4;
+    case kConstantMat3:
+        return 9;
+    case kConstantMat4:
+        return 16;
+    default:
+        return 0;
     }
 }
 
@@ -80,8 +88,7 @@ bool OrvShaderConstantValue::Shape(uint8_t type, uint32_t elements)
     bool hadValues = m_pValues != nullptr;
     bool sameType = m_iType == type;
     auto values = std::make_unique<float[]>(static_cast<size_t>(components) * elements); // zeroed
-    if (sameType && hadValues)
-        memcpy(values.get(), m_pValues.get(), sizeof(float) * components * m_iAllocatedElements);
+    if (sameType && hadValues) memcpy(values.get(), m_pValues.get(), sizeof(float) * components * m_iAllocatedElements);
     m_pValues = std::move(values);
     m_iAllocatedElements = elements;
     m_iComponents = components;

@@ -65,7 +65,7 @@ public:
     uint32_t GetChangeCounter() const { return m_iChangeCounter; }
     const float* GetValues() const { return m_pValues.get(); } // null before the first set
     uint8_t GetBindingKind() const { return m_iBindingKind; }
-    uint32_t GetKeyNumber() const { return m_iKeyNumber; }      // engine entry or location
+    uint32_t GetKeyNumber() const { return m_iKeyNumber; } // engine entry or location
     const char* GetName() const { return m_pName ? m_pName.get() : ""; }
     uint32_t GetNameLength() const { return m_iNameLength; }
     uint32_t GetNameHash() const { return m_iNameHash; }

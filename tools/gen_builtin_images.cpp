@@ -42,10 +42,9 @@ struct Cell
 };
 
 // Windows-1252 at 128-159; 0 where the code page leaves a hole.
-const uint32_t kWin1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                               0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+const uint32_t kWin1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                               0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                               0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 uint32_t CodePoint(int code)
 {
@@ -80,8 +79,8 @@ public:
     }
 
     // Draws the glyph with its origin at (originX, baseline), clipped to the cell.
-    void Draw(Picture& picture, uint32_t codePoint, int originX, int baseline, int cellX, int cellY,
-              int cellW, int cellH)
+    void Draw(Picture& picture, uint32_t codePoint, int originX, int baseline, int cellX, int cellY, int cellW,
+              int cellH)
     {
         if (!codePoint || FT_Load_Char(m_Face, codePoint, FT_LOAD_RENDER)) return;
         const FT_Bitmap& bitmap = m_Face->glyph->bitmap;
@@ -114,8 +113,7 @@ Picture FixedGrid(Font& font, int firstCode, int rows, int cellW, int cellH)
         int cellX = (i % 16) * cellW, cellY = (i / 16) * cellH;
         uint32_t codePoint = CodePoint(code);
         int advance = codePoint ? font.Advance(codePoint) : 0;
-        font.Draw(picture, codePoint, cellX + (cellW - advance) / 2, cellY + baseline, cellX, cellY, cellW,
-                  cellH);
+        font.Draw(picture, codePoint, cellX + (cellW - advance) / 2, cellY + baseline, cellX, cellY, cellW, cellH);
     }
     return picture;
 }
@@ -139,8 +137,7 @@ Picture ProportionalSheet(Font& font, uint32_t sheetWidth, std::vector<Cell>& ce
         x += advance + gap;
     }
     uint32_t height = 1;
-    while (height < static_cast<uint32_t>(y + lineHeight + gap))
-        height <<= 1;
+    while (height < static_cast<uint32_t>(y + lineHeight + gap)) height <<= 1;
     Picture picture(sheetWidth, height);
     for (const Cell& cell : cells)
         font.Draw(picture, static_cast<uint32_t>(cell.code), cell.x, cell.y + font.Ascender(), cell.x, cell.y,
@@ -149,10 +146,7 @@ Picture ProportionalSheet(Font& font, uint32_t sheetWidth, std::vector<Cell>& ce
 }
 
 // Coverage of a disc edge one pixel wide, for anti-aliased shapes.
-float Edge(float distance, float radius)
-{
-    return std::clamp(radius - distance + 0.5f, 0.0f, 1.0f);
-}
+float Edge(float distance, float radius) { return std::clamp(radius - distance + 0.5f, 0.0f, 1.0f); }
 
 Picture Disc(uint32_t size, float rimWidth, uint8_t fill, uint8_t fillAlpha, uint8_t rim, uint8_t rimAlpha)
 {
@@ -250,8 +244,7 @@ void WriteSource(const char* path, const std::vector<Output>& outputs)
         for (size_t i = 0; i < output.cells.size(); i++)
         {
             const Cell& c = output.cells[i];
-            fprintf(file, "%s{%d, %d, %d, %d, %d},", i % 4 == 0 ? "\n    " : " ", c.code, c.x, c.y, c.width,
-                    c.height);
+            fprintf(file, "%s{%d, %d, %d, %d, %d},", i % 4 == 0 ? "\n    " : " ", c.code, c.x, c.y, c.width, c.height);
         }
         fprintf(file, "\n};\n\n");
     }
@@ -265,9 +258,8 @@ void WriteSource(const char* path, const std::vector<Output>& outputs)
             fprintf(file, "    {\"%s\", k%sPng, sizeof(k%sPng), k%sGlyphs, %zu},\n", output.name.c_str(),
                     output.symbol.c_str(), output.symbol.c_str(), output.symbol.c_str(), output.cells.size());
     }
-    fprintf(file,
-            "};\nconst size_t kBuiltinImageCount = sizeof(kBuiltinImages) / sizeof(kBuiltinImages[0]);\n\n"
-            "} // namespace Orv\n");
+    fprintf(file, "};\nconst size_t kBuiltinImageCount = sizeof(kBuiltinImages) / sizeof(kBuiltinImages[0]);\n\n"
+                  "} // namespace Orv\n");
     fclose(file);
 }
 
@@ -306,10 +298,8 @@ int main(int argc, char** argv)
         Font bold(library, fonts + "/DejaVuSans-Bold.ttf", 48);
         outputs.push_back({"Missing.png", "Missing", EncodePng(Missing(bold)), {}});
     }
-    outputs.push_back(
-        {"JoystickOuter.png", "JoystickOuter", EncodePng(Disc(256, 10, 255, 60, 255, 200)), {}});
-    outputs.push_back(
-        {"JoystickInner.png", "JoystickInner", EncodePng(Disc(128, 6, 255, 160, 200, 230)), {}});
+    outputs.push_back({"JoystickOuter.png", "JoystickOuter", EncodePng(Disc(256, 10, 255, 60, 255, 200)), {}});
+    outputs.push_back({"JoystickInner.png", "JoystickInner", EncodePng(Disc(128, 6, 255, 160, 200, 230)), {}});
     outputs.push_back({"Button.png", "Button", EncodePng(Disc(128, 8, 230, 200, 255, 255)), {}});
     outputs.push_back({"ButtonDown.png", "ButtonDown", EncodePng(Disc(128, 8, 140, 220, 200, 255)), {}});
 

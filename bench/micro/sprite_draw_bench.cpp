@@ -80,7 +80,8 @@ void BM_SpriteFrameShuffledDepths(benchmark::State& state)
     {
         frame++;
         for (size_t i = 0; i < scene.sprites.size(); i++)
-            Orv::Engine::SetSpriteDepth(scene.sprites[i], static_cast<int>((i * 7919u + static_cast<size_t>(frame)) % 1000));
+            Orv::Engine::SetSpriteDepth(scene.sprites[i],
+                                        static_cast<int>((i * 7919u + static_cast<size_t>(frame)) % 1000));
         Orv::Engine::Update(1.0f / 60.0f);
         Orv::Engine::Render();
     }

@@ -353,8 +353,8 @@ int NullRenderer::CreateImage2D(uint32_t format, uint32_t width, uint32_t height
     return kRendererOk;
 }
 
-int NullRenderer::UpdateSubImage2D(RendererTexture* handle, uint32_t mipLevel, uint32_t x, uint32_t y,
-                                   uint32_t width, uint32_t height, const uint8_t* pixels)
+int NullRenderer::UpdateSubImage2D(RendererTexture* handle, uint32_t mipLevel, uint32_t x, uint32_t y, uint32_t width,
+                                   uint32_t height, const uint8_t* pixels)
 {
     if (!handle || !pixels) return kRendererNullHandle;
     NullTexture* texture = AsTexture(handle);

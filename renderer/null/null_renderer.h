@@ -170,8 +170,8 @@ public:
     OrvShader* BuildSkyBoxShader(OrvShader*) override { return nullptr; }
     OrvShader* BuildGenerated3DShader(OrvShader*) override { return nullptr; }
     OrvShader* BuildInternalGenerated3DShader(OrvShader*) override { return nullptr; }
-    OrvShader* LoadShader(OrvShader* shader, const char* vertexSource, const char* pixelSource,
-                          const char* vertexName, const char* pixelName) override;
+    OrvShader* LoadShader(OrvShader* shader, const char* vertexSource, const char* pixelSource, const char* vertexName,
+                          const char* pixelName) override;
     OrvShader* LoadShaderSPIRV(OrvShader* shader, const uint32_t* code, uint32_t words) override;
     void ReloadShader(OrvShader* shader) override;
     void DeleteShader(OrvShader* shader) override;

@@ -12,14 +12,24 @@ void ReportIncomplete(GLenum status)
 {
     switch (status)
     {
-    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT: ReportError("GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT"); break;
+    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT:
+        ReportError("GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT");
+        break;
     case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT_EXT:
         ReportError("GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT");
         break;
-    case GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER_EXT: ReportError("GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER"); break;
-    case GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER_EXT: ReportError("GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER"); break;
-    case GL_FRAMEBUFFER_UNSUPPORTED_EXT: ReportError("GL_FRAMEBUFFER_UNSUPPORTED"); break;
-    default: ReportErrorF("Framebuffer error: %u", static_cast<unsigned>(status)); break;
+    case GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER_EXT:
+        ReportError("GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER");
+        break;
+    case GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER_EXT:
+        ReportError("GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER");
+        break;
+    case GL_FRAMEBUFFER_UNSUPPORTED_EXT:
+        ReportError("GL_FRAMEBUFFER_UNSUPPORTED");
+        break;
+    default:
+        ReportErrorF("Framebuffer error: %u", static_cast<unsigned>(status));
+        break;
     }
     LogMessage("Error", __FILE__, __LINE__, "CreateFrameBuffer error: %d", kRendererFrameBufferIncomplete);
 }
@@ -49,8 +59,8 @@ int OpenGL2Renderer::CreateFrameBuffer(RendererTexture* colorHandle, RendererTex
 
     if (frameBuffer->color)
     {
-        m_GL.FramebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
-                                  frameBuffer->color->name, 0);
+        m_GL.FramebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, frameBuffer->color->name,
+                                  0);
     }
     else
     {
@@ -59,8 +69,8 @@ int OpenGL2Renderer::CreateFrameBuffer(RendererTexture* colorHandle, RendererTex
     }
     if (frameBuffer->depth)
     {
-        m_GL.FramebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_TEXTURE_2D,
-                                  frameBuffer->depth->name, 0);
+        m_GL.FramebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_TEXTURE_2D, frameBuffer->depth->name,
+                                  0);
     }
     else if (forceDepth && frameBuffer->color)
     {

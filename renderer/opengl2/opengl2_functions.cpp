@@ -21,11 +21,11 @@ GL2LoadResult LoadGL2Functions(GL2Functions& gl, GLLookup lookup)
     GL2LoadResult result;
     gl = GL2Functions{};
 
-#define BRIGHTLOOM_GL_BASE(member, name)                                                                    \
-    if (!Find(gl.member, lookup, name))                                                                     \
-    {                                                                                                       \
-        result.missingRequired = name;                                                                      \
-        return result;                                                                                      \
+#define BRIGHTLOOM_GL_BASE(member, name)                                                                               \
+    if (!Find(gl.member, lookup, name))                                                                                \
+    {                                                                                                                  \
+        result.missingRequired = name;                                                                                 \
+        return result;                                                                                                 \
     }
     BRIGHTLOOM_GL_BASE(GetError, "glGetError")
     BRIGHTLOOM_GL_BASE(GetIntegerv, "glGetIntegerv")
@@ -60,7 +60,7 @@ GL2LoadResult LoadGL2Functions(GL2Functions& gl, GLLookup lookup)
 
     Find(gl.GenerateMipmap, lookup, "glGenerateMipmap", "glGenerateMipmapEXT");
 
-#define BRIGHTLOOM_GL_FRAMEBUFFER(member, name)                                                             \
+#define BRIGHTLOOM_GL_FRAMEBUFFER(member, name)                                                                        \
     if (!Find(gl.member, lookup, name)) result.missingFrameBuffer.push_back(name);
     BRIGHTLOOM_GL_FRAMEBUFFER(BindFramebuffer, "glBindFramebufferEXT")
     BRIGHTLOOM_GL_FRAMEBUFFER(GenFramebuffers, "glGenFramebuffersEXT")
@@ -75,11 +75,11 @@ GL2LoadResult LoadGL2Functions(GL2Functions& gl, GLLookup lookup)
 #undef BRIGHTLOOM_GL_FRAMEBUFFER
 
     // The first missing one ends the lookup: the renderer cannot run without any of them.
-#define BRIGHTLOOM_GL_REQUIRED(member, reported, lookedUp, fallback)                                         \
-    if (!Find(gl.member, lookup, lookedUp, fallback))                                                       \
-    {                                                                                                       \
-        result.missingRequired = reported;                                                                  \
-        return result;                                                                                      \
+#define BRIGHTLOOM_GL_REQUIRED(member, reported, lookedUp, fallback)                                                   \
+    if (!Find(gl.member, lookup, lookedUp, fallback))                                                                  \
+    {                                                                                                                  \
+        result.missingRequired = reported;                                                                             \
+        return result;                                                                                                 \
     }
     BRIGHTLOOM_GL_REQUIRED(CreateShader, "glCreateShader", "glCreateShader", nullptr)
     BRIGHTLOOM_GL_REQUIRED(ShaderSource, "glShaderSource", "glShaderSourceARB", nullptr)
@@ -93,8 +93,7 @@ GL2LoadResult LoadGL2Functions(GL2Functions& gl, GLLookup lookup)
     BRIGHTLOOM_GL_REQUIRED(GetUniformLocation, "glGetUniformLocation", "glGetUniformLocation", nullptr)
     BRIGHTLOOM_GL_REQUIRED(DisableVertexAttribArray, "glDisableVertexAttribArray", "glDisableVertexAttribArray",
                            nullptr)
-    BRIGHTLOOM_GL_REQUIRED(EnableVertexAttribArray, "glEnableVertexAttribArray", "glEnableVertexAttribArray",
-                           nullptr)
+    BRIGHTLOOM_GL_REQUIRED(EnableVertexAttribArray, "glEnableVertexAttribArray", "glEnableVertexAttribArray", nullptr)
     BRIGHTLOOM_GL_REQUIRED(VertexAttribPointer, "glVertexAttribPointer", "glVertexAttribPointer", nullptr)
     BRIGHTLOOM_GL_REQUIRED(VertexAttrib4fv, "glVertexAttrib4fv", "glVertexAttrib4fv", nullptr)
     BRIGHTLOOM_GL_REQUIRED(CreateProgram, "glCreateProgram", "glCreateProgram", nullptr)
@@ -124,8 +123,7 @@ GL2LoadResult LoadGL2Functions(GL2Functions& gl, GLLookup lookup)
     BRIGHTLOOM_GL_REQUIRED(DeleteBuffers, "glDeleteBuffers", "glDeleteBuffers", nullptr)
     BRIGHTLOOM_GL_REQUIRED(ActiveTexture, "glActiveTexture", "glActiveTexture", nullptr)
     // The extension's name is all capitals; a mixed-case spelling would never be found.
-    BRIGHTLOOM_GL_REQUIRED(BlendFuncSeparate, "glBlendFuncSeparate", "glBlendFuncSeparate",
-                           "glBlendFuncSeparateEXT")
+    BRIGHTLOOM_GL_REQUIRED(BlendFuncSeparate, "glBlendFuncSeparate", "glBlendFuncSeparate", "glBlendFuncSeparateEXT")
 #undef BRIGHTLOOM_GL_REQUIRED
 
     return result;

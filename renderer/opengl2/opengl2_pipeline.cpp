@@ -36,17 +36,26 @@ uint32_t DestinationFactor(uint32_t factor) { return factor > kBlendOneMinusSrcC
 
 GLenum GLDepthFunction(uint32_t compare, bool inverted)
 {
-    static const GLenum kFunctions[] = {GL_NEVER,    GL_LESS,     GL_EQUAL,  GL_LEQUAL,
-                                        GL_GREATER,  GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    static const GLenum kFunctions[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                        GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     if (inverted)
     {
         switch (compare)
         {
-        case kDepthLess: compare = kDepthGreater; break;
-        case kDepthGreater: compare = kDepthLess; break;
-        case kDepthLessEqual: compare = kDepthGreaterEqual; break;
-        case kDepthGreaterEqual: compare = kDepthLessEqual; break;
-        default: break;
+        case kDepthLess:
+            compare = kDepthGreater;
+            break;
+        case kDepthGreater:
+            compare = kDepthLess;
+            break;
+        case kDepthLessEqual:
+            compare = kDepthGreaterEqual;
+            break;
+        case kDepthGreaterEqual:
+            compare = kDepthLessEqual;
+            break;
+        default:
+            break;
         }
     }
     return kFunctions[compare & 7];

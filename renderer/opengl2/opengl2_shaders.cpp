@@ -18,16 +18,26 @@ uint8_t ActiveType(GLenum type)
 {
     switch (type)
     {
-    case GL_FLOAT: return kConstantFloat;
-    case GL_FLOAT_VEC2: return kConstantVec2;
-    case GL_FLOAT_VEC3: return kConstantVec3;
-    case GL_FLOAT_VEC4: return kConstantVec4;
-    case GL_FLOAT_MAT2: return kConstantMat2;
-    case GL_FLOAT_MAT3: return kConstantMat3;
-    case GL_FLOAT_MAT4: return kConstantMat4;
-    case GL_SAMPLER_2D: return kActiveSampler2D;
-    case GL_SAMPLER_CUBE: return kActiveSamplerCube;
-    default: return kActiveUnsupported;
+    case GL_FLOAT:
+        return kConstantFloat;
+    case GL_FLOAT_VEC2:
+        return kConstantVec2;
+    case GL_FLOAT_VEC3:
+        return kConstantVec3;
+    case GL_FLOAT_VEC4:
+        return kConstantVec4;
+    case GL_FLOAT_MAT2:
+        return kConstantMat2;
+    case GL_FLOAT_MAT3:
+        return kConstantMat3;
+    case GL_FLOAT_MAT4:
+        return kConstantMat4;
+    case GL_SAMPLER_2D:
+        return kActiveSampler2D;
+    case GL_SAMPLER_CUBE:
+        return kActiveSamplerCube;
+    default:
+        return kActiveUnsupported;
     }
 }
 
@@ -54,7 +64,8 @@ bool OpenGL2Renderer::BuildProgram(OrvShader& shader)
     shader.pixelLog.Clear();
     shader.linkLog.Clear();
 
-    auto compile = [this](GLenum stage, const cString& text, cString& log) -> GLuint {
+    auto compile = [this](GLenum stage, const cString& text, cString& log) -> GLuint
+    {
         GLuint object = m_GL.CreateShader(stage);
         const char* source = text.GetStr();
         GLint length = static_cast<GLint>(text.GetLength());
@@ -145,8 +156,8 @@ bool OpenGL2Renderer::BuildProgram(OrvShader& shader)
         GLsizei length = 0;
         GLint size = 0;
         GLenum type = 0;
-        m_GL.GetActiveAttrib(program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length, &size,
-                             &type, name.data());
+        m_GL.GetActiveAttrib(program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length, &size, &type,
+                             name.data());
         if (length >= 3 && name[0] == 'g' && name[1] == 'l' && name[2] == '_') continue;
         names.emplace_back(name.data(), static_cast<size_t>(length));
         GLint location = m_GL.GetAttribLocation(program, names.back().c_str());
@@ -172,8 +183,8 @@ bool OpenGL2Renderer::BuildProgram(OrvShader& shader)
         GLsizei length = 0;
         GLint size = 0;
         GLenum type = 0;
-        m_GL.GetActiveUniform(program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length, &size,
-                              &type, name.data());
+        m_GL.GetActiveUniform(program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length, &size, &type,
+                              name.data());
         if (length >= 3 && name[0] == 'g' && name[1] == 'l' && name[2] == '_') continue;
         names.emplace_back(name.data(), static_cast<size_t>(length));
         GLint location = m_GL.GetUniformLocation(program, names.back().c_str());
@@ -258,14 +269,29 @@ public:
         // The constant's own type decides the upload, so its values are never read past their end.
         switch (constant.GetElementType())
         {
-        case kConstantFloat: gl.Uniform1fv(location, count, values); break;
-        case kConstantVec2: gl.Uniform2fv(location, count, values); break;
-        case kConstantVec3: gl.Uniform3fv(location, count, values); break;
-        case kConstantVec4: gl.Uniform4fv(location, count, values); break;
-        case kConstantMat2: gl.UniformMatrix2fv(location, count, GL_FALSE, values); break;
-        case kConstantMat3: gl.UniformMatrix3fv(location, count, GL_FALSE, values); break;
-        case kConstantMat4: gl.UniformMatrix4fv(location, count, GL_FALSE, values); break;
-        default: return;
+        case kConstantFloat:
+            gl.Uniform1fv(location, count, values);
+            break;
+        case kConstantVec2:
+            gl.Uniform2fv(location, count, values);
+            break;
+        case kConstantVec3:
+            gl.Uniform3fv(location, count, values);
+            break;
+        case kConstantVec4:
+            gl.Uniform4fv(location, count, values);
+            break;
+        case kConstantMat2:
+            gl.UniformMatrix2fv(location, count, GL_FALSE, values);
+            break;
+        case kConstantMat3:
+            gl.UniformMatrix3fv(location, count, GL_FALSE, values);
+            break;
+        case kConstantMat4:
+            gl.UniformMatrix4fv(location, count, GL_FALSE, values);
+            break;
+        default:
+            return;
         }
         size_t index = static_cast<size_t>(&entry - m_Program.uniforms.data());
         if (index < m_Program.uploads.size()) m_Program.uploads[index]++;

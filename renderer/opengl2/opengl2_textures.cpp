@@ -44,8 +44,9 @@ void OpenGL2Renderer::ApplySampling(const GL2Texture& texture, uint32_t textureF
     m_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     m_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                        (textureFlags & TextureFlags::kMagNearest) ? GL_NEAREST : GL_LINEAR);
-    m_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                       MinFilter(texture.flags & GL2TextureFlags::kHasMipmaps, textureFlags & TextureFlags::kMinNearest));
+    m_GL.TexParameteri(
+        GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+        MinFilter(texture.flags & GL2TextureFlags::kHasMipmaps, textureFlags & TextureFlags::kMinNearest));
 }
 
 bool OpenGL2Renderer::IsImageFormatSupported(uint32_t format)
@@ -93,8 +94,7 @@ int OpenGL2Renderer::UpdateSubImage2D(RendererTexture* handle, uint32_t mipLevel
     bool generate = (texture.flags & GL2TextureFlags::kGeneratesMipmaps) != 0;
     if (!m_GL.GenerateMipmap) m_GL.TexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, generate ? GL_TRUE : GL_FALSE);
     m_GL.TexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(mipLevel), static_cast<GLint>(x), static_cast<GLint>(y),
-                       static_cast<GLsizei>(width), static_cast<GLsizei>(height), texture.format, texture.type,
-                       pixels);
+                       static_cast<GLsizei>(width), static_cast<GLsizei>(height), texture.format, texture.type, pixels);
     if (generate && m_GL.GenerateMipmap) m_GL.GenerateMipmap(GL_TEXTURE_2D);
     return kRendererOk;
 }
@@ -113,8 +113,8 @@ int OpenGL2Renderer::CreateDepthImage2D(uint32_t format, uint32_t width, uint32_
     GL2Texture& texture = *AsGL2(*handle);
     texture.width = width;
     texture.height = height;
-    texture.flags = (textureFlags & ~(TextureFlags::kMipmaps | TextureFlags::kGenerateMipmaps |
-                                      TextureFlags::kRepeatU | TextureFlags::kRepeatV)) |
+    texture.flags = (textureFlags & ~(TextureFlags::kMipmaps | TextureFlags::kGenerateMipmaps | TextureFlags::kRepeatU |
+                                      TextureFlags::kRepeatV)) |
                     GL2TextureFlags::kDepth;
     texture.format = GL_DEPTH_COMPONENT;
     texture.type = GL_UNSIGNED_INT;
@@ -244,8 +244,9 @@ void OpenGL2Renderer::OverrideImage(uint32_t width, uint32_t height, uint32_t fo
     texture.name = externalName;
     texture.width = width;
     texture.height = height;
-    texture.format = format == kExternalAlpha ? GL_ALPHA : format == kExternalLuminanceAlpha ? GL_LUMINANCE_ALPHA
-                                                                                              : GL_RGBA;
+    texture.format = format == kExternalAlpha            ? GL_ALPHA
+                     : format == kExternalLuminanceAlpha ? GL_LUMINANCE_ALPHA
+                                                         : GL_RGBA;
     texture.type = GL_UNSIGNED_BYTE;
     texture.flags = GL2TextureFlags::kExternal;
 }

@@ -14,12 +14,18 @@ GLenum Primitive(uint8_t primitive)
 {
     switch (primitive)
     {
-    case kPrimitiveTriangleStrip: return GL_TRIANGLE_STRIP;
-    case kPrimitiveTriangleFan: return GL_TRIANGLE_FAN;
-    case kPrimitiveLineLoop: return GL_LINE_LOOP;
-    case kPrimitiveLines: return GL_LINES;
-    case kPrimitivePoints: return GL_POINTS;
-    default: return GL_TRIANGLES;
+    case kPrimitiveTriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case kPrimitiveTriangleFan:
+        return GL_TRIANGLE_FAN;
+    case kPrimitiveLineLoop:
+        return GL_LINE_LOOP;
+    case kPrimitiveLines:
+        return GL_LINES;
+    case kPrimitivePoints:
+        return GL_POINTS;
+    default:
+        return GL_TRIANGLES;
     }
 }
 } // namespace
@@ -156,9 +162,9 @@ int OpenGL2Renderer::DrawVertices(void*, RendererVertices* handle, int count)
     if (vertices.indexCount) BindIndexBuffer(vertices.indexBuffer);
     // Another layout over the same buffer and program needs its own attribute pointers.
     const VertexLayout& layout = *m_pBoundLayout;
-    if (m_bAttributesValid && (layout.stride != m_AppliedLayout.stride ||
-                               layout.attributeCount != m_AppliedLayout.attributeCount ||
-                               memcmp(layout.offsets, m_AppliedLayout.offsets, sizeof(layout.offsets)) != 0))
+    if (m_bAttributesValid &&
+        (layout.stride != m_AppliedLayout.stride || layout.attributeCount != m_AppliedLayout.attributeCount ||
+         memcmp(layout.offsets, m_AppliedLayout.offsets, sizeof(layout.offsets)) != 0))
         m_bAttributesValid = false;
     if (!m_bAttributesValid) SetUpAttributes(*m_pBoundShader, layout);
 

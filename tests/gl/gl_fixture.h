@@ -2,9 +2,9 @@
 // with the OpenGL 2 back end for each test, reported messages collected, pixels read back.
 #pragma once
 
+#include "common/source/core/frame_cycle.h"
 #include "common/source/display/default_shaders.h"
 #include "common/source/engine.h"
-#include "common/source/core/frame_cycle.h"
 #include "platform/platform.h"
 #include "renderer/opengl2/opengl2.h"
 

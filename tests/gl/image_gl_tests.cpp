@@ -1,7 +1,7 @@
 // Images on a real OpenGL 2 window: a loaded PNG and a region of an atlas drawn with the
 // textured shader at their UVs, read back pixel for pixel.
-#include "common/source/images/image.h"
 #include "common/source/images/decode/image_decode.h"
+#include "common/source/images/image.h"
 #include "gl_fixture.h"
 
 #include <fstream>
@@ -17,8 +17,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        m_Folder =
-            std::filesystem::temp_directory_path() / ("brightloom_gl_images_" + std::to_string(getpid()));
+        m_Folder = std::filesystem::temp_directory_path() / ("brightloom_gl_images_" + std::to_string(getpid()));
         std::filesystem::create_directories(m_Folder);
     }
 
@@ -99,10 +98,9 @@ TEST_F(ImageGLTest, APngAndAnAtlasRegionDrawTheirOwnPixels)
     std::vector<uint8_t> png;
     ASSERT_TRUE(Orv::EncodePNG(Page().data(), 64, 32, png));
     WriteFile("page.png", png);
-    const std::string atlas =
-        "\npage.png\nsize: 64,32\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n"
-        "quarters\n  rotate: false\n  xy: 32, 0\n  size: 32, 32\n  orig: 32, 32\n"
-        "  offset: 0, 0\n  index: -1\n";
+    const std::string atlas = "\npage.png\nsize: 64,32\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n"
+                              "quarters\n  rotate: false\n  xy: 32, 0\n  size: 32, 32\n  orig: 32, 32\n"
+                              "  offset: 0, 0\n  index: -1\n";
     WriteFile("page.atlas", std::vector<uint8_t>(atlas.begin(), atlas.end()));
 
     TakeReported(); // the start-up's notes
@@ -120,8 +118,8 @@ TEST_F(ImageGLTest, APngAndAnAtlasRegionDrawTheirOwnPixels)
     DrawImage(Orv::FindImage(page), 0, 0, 256, 128);
     DrawImage(Orv::FindImage(quarters), 300, 0, 556, 256);
 
-    const Pixel red = {255, 0, 0, 0}, blue = {0, 0, 255, 0}, magenta = {255, 0, 255, 0},
-                green = {0, 255, 0, 0}, white = {255, 255, 255, 0}, black = {0, 0, 0, 0};
+    const Pixel red = {255, 0, 0, 0}, blue = {0, 0, 255, 0}, magenta = {255, 0, 255, 0}, green = {0, 255, 0, 0},
+                white = {255, 255, 255, 0}, black = {0, 0, 0, 0};
     struct Case
     {
         int x, y;
@@ -133,8 +131,7 @@ TEST_F(ImageGLTest, APngAndAnAtlasRegionDrawTheirOwnPixels)
         {302, 2, blue},    {554, 2, magenta}, {302, 254, green}, {554, 254, white},
         {420, 120, blue},  {436, 136, white}, {558, 100, black}, // the region alone, without the red half
     };
-    for (const Case& c : cases)
-        ExpectColour(c.x, c.y, c.expected);
+    for (const Case& c : cases) ExpectColour(c.x, c.y, c.expected);
     EXPECT_EQ(TakeReported(), std::vector<std::string>{});
     TearDownQuad();
 }

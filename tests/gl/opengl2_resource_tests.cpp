@@ -50,18 +50,47 @@ GLint TextureParameter(GLenum parameter)
 
 TEST(GLEntryPointTest, RequiredEntryPointsAreLookedUpInOrderUntilOneIsMissing)
 {
-    const std::vector<std::string> required = {
-        "glCreateShader",        "glShaderSourceARB",        "glCompileShaderARB",        "glGetShaderiv",
-        "glDeleteShader",        "glAttachShader",           "glBindAttribLocation",      "glLinkProgramARB",
-        "glGetProgramiv",        "glGetUniformLocation",     "glDisableVertexAttribArray", "glEnableVertexAttribArray",
-        "glVertexAttribPointer", "glVertexAttrib4fv",        "glCreateProgram",           "glDeleteProgram",
-        "glUseProgram",          "glUniformMatrix2fv",       "glUniformMatrix3fv",        "glUniformMatrix4fv",
-        "glUniform1i",           "glUniform1f",              "glUniform2f",               "glUniform3f",
-        "glUniform4f",           "glUniform1fv",             "glUniform2fv",              "glUniform3fv",
-        "glUniform4fv",          "glGetShaderInfoLog",       "glGetProgramInfoLog",       "glGetActiveUniform",
-        "glGetActiveAttrib",     "glGetAttribLocation",      "glGenBuffers",              "glBindBuffer",
-        "glBufferData",          "glBufferSubData",          "glDeleteBuffers",           "glActiveTexture",
-        "glBlendFuncSeparate"};
+    const std::vector<std::string> required = {"glCreateShader",
+                                               "glShaderSourceARB",
+                                               "glCompileShaderARB",
+                                               "glGetShaderiv",
+                                               "glDeleteShader",
+                                               "glAttachShader",
+                                               "glBindAttribLocation",
+                                               "glLinkProgramARB",
+                                               "glGetProgramiv",
+                                               "glGetUniformLocation",
+                                               "glDisableVertexAttribArray",
+                                               "glEnableVertexAttribArray",
+                                               "glVertexAttribPointer",
+                                               "glVertexAttrib4fv",
+                                               "glCreateProgram",
+                                               "glDeleteProgram",
+                                               "glUseProgram",
+                                               "glUniformMatrix2fv",
+                                               "glUniformMatrix3fv",
+                                               "glUniformMatrix4fv",
+                                               "glUniform1i",
+                                               "glUniform1f",
+                                               "glUniform2f",
+                                               "glUniform3f",
+                                               "glUniform4f",
+                                               "glUniform1fv",
+                                               "glUniform2fv",
+                                               "glUniform3fv",
+                                               "glUniform4fv",
+                                               "glGetShaderInfoLog",
+                                               "glGetProgramInfoLog",
+                                               "glGetActiveUniform",
+                                               "glGetActiveAttrib",
+                                               "glGetAttribLocation",
+                                               "glGenBuffers",
+                                               "glBindBuffer",
+                                               "glBufferData",
+                                               "glBufferSubData",
+                                               "glDeleteBuffers",
+                                               "glActiveTexture",
+                                               "glBlendFuncSeparate"};
 
     Orv::GL2Functions gl;
     g_Looked.clear();
@@ -112,16 +141,17 @@ TEST_F(GLTest, MipmapsComeFromTheFunctionOrFromAutomaticGeneration)
         EXPECT_EQ(Renderer()->HasGenerateMipmapFunction(), function);
         std::vector<uint8_t> red = Solid(4, 4, {255, 0, 0, 255});
         Orv::RendererTexture* texture = nullptr;
-        ASSERT_EQ(Renderer()->CreateImage2D(Orv::kImageRGBA, 4, 4, red.data(), Orv::TextureFlags::kGenerateMipmaps,
-                                            &texture),
-                  0);
+        ASSERT_EQ(
+            Renderer()->CreateImage2D(Orv::kImageRGBA, 4, 4, red.data(), Orv::TextureFlags::kGenerateMipmaps, &texture),
+            0);
         uint8_t* level0 = nullptr;
         ASSERT_EQ(Renderer()->GetImageData(&texture, &level0), 64u); // binds it on unit 0
         delete[] level0;
         uint8_t level1[2 * 2 * 4];
         memset(level1, 0x55, sizeof(level1));
         Renderer()->GetFunctions().GetTexImage(GL_TEXTURE_2D, 1, GL_RGBA, GL_UNSIGNED_BYTE, level1);
-        EXPECT_EQ((std::array<int, 4>{level1[0], level1[1], level1[2], level1[3]}), (std::array<int, 4>{255, 0, 0, 255}))
+        EXPECT_EQ((std::array<int, 4>{level1[0], level1[1], level1[2], level1[3]}),
+                  (std::array<int, 4>{255, 0, 0, 255}))
             << (function ? "function" : "automatic");
         EXPECT_EQ(TextureParameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
         Renderer()->DeleteImage(texture, 1);
@@ -175,7 +205,7 @@ TEST_F(GLTest, FrameBuffersDrawIntoImagesAndReportIncompleteTargets)
     TakeReported();
     EXPECT_EQ(Renderer()->CreateFrameBuffer(nullptr, nullptr, 0, &frameBuffer), Orv::kRendererFrameBufferIncomplete);
     EXPECT_EQ(TakeReported(), (std::vector<std::string>{"GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT",
-                                                         "CreateFrameBuffer error: 56"}));
+                                                        "CreateFrameBuffer error: 56"}));
     Renderer()->DeleteFrameBuffer(frameBuffer);
     frameBuffer = nullptr;
 
@@ -225,8 +255,10 @@ TEST_F(GLTest, GameShadersCompileWithPrecisionQualifiersAndFeedTheirUniforms)
     Orv::RendererVertices* vertices = nullptr;
     Renderer()->CreateVertices(sizeof(Orv::Vertex2D), &vertices);
     m_Vertices[0] = vertices;
-    const Orv::Vertex2D corners[4] = {
-        {0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 50, 0, 0, 0, 0, 0, 0, 0}, {50, 0, 0, 0, 0, 0, 0, 0, 0}, {50, 50, 0, 0, 0, 0, 0, 0, 0}};
+    const Orv::Vertex2D corners[4] = {{0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                      {0, 50, 0, 0, 0, 0, 0, 0, 0},
+                                      {50, 0, 0, 0, 0, 0, 0, 0, 0},
+                                      {50, 50, 0, 0, 0, 0, 0, 0, 0}};
     ASSERT_EQ(Renderer()->BindPipeline(nullptr, shader.get(), &state, &layout, nullptr), 0);
     ASSERT_EQ(Renderer()->BindShaderConstants(nullptr, shader.get(), constants, {}, {}, nullptr), 0);
     Renderer()->SetVertices(vertices, corners, 4);
@@ -235,9 +267,9 @@ TEST_F(GLTest, GameShadersCompileWithPrecisionQualifiersAndFeedTheirUniforms)
     Renderer()->DeleteShader(shader.get());
 
     // A text with its own version line keeps it.
-    std::unique_ptr<Orv::OrvShader> versioned(
-        Renderer()->LoadShader(nullptr, "#version 120\nattribute vec3 position;\nvoid main() { gl_Position = vec4(position, 1.0); }",
-                               "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }", "a", "b"));
+    std::unique_ptr<Orv::OrvShader> versioned(Renderer()->LoadShader(
+        nullptr, "#version 120\nattribute vec3 position;\nvoid main() { gl_Position = vec4(position, 1.0); }",
+        "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }", "a", "b"));
     ASSERT_NE(versioned, nullptr);
     EXPECT_TRUE(versioned->vertexText.StartsWith("#version 120\n"));
     Renderer()->DeleteShader(versioned.get());
@@ -249,7 +281,8 @@ TEST_F(GLTest, AShaderThatFailsKeepsItsLogAndIsNotUsable)
     Renderer()->SetErrorVerbosity(2);
     TakeReported();
     Orv::OrvShader shader;
-    EXPECT_EQ(Renderer()->LoadShader(&shader, "attribute vec3 position;\nvoid main() { gl_Position = vec4(position, 1.0); }",
+    EXPECT_EQ(Renderer()->LoadShader(&shader,
+                                     "attribute vec3 position;\nvoid main() { gl_Position = vec4(position, 1.0); }",
                                      "void main() { gl_FragColor = undefinedThing; }", "ok.vs", "broken.ps"),
               nullptr);
     EXPECT_FALSE(shader.IsValid());
@@ -266,8 +299,8 @@ TEST_F(GLTest, AShaderThatFailsKeepsItsLogAndIsNotUsable)
 TEST_F(GLTest, TheBuiltInShadersAreTheOnesThisBackEndHas)
 {
     Orv::DefaultShaders& shaders = Orv::GetDefaultShaders();
-    for (Orv::OrvShader* shader : {shaders.color, shaders.texColor, shaders.font, shaders.quad,
-                                   shaders.particles3DTex, shaders.particles3DColor})
+    for (Orv::OrvShader* shader : {shaders.color, shaders.texColor, shaders.font, shaders.quad, shaders.particles3DTex,
+                                   shaders.particles3DColor})
     {
         ASSERT_NE(shader, nullptr);
         EXPECT_TRUE(shader->IsValid()) << shader->vertexName.GetStr();
@@ -280,11 +313,11 @@ TEST_F(GLTest, TheBuiltInShadersAreTheOnesThisBackEndHas)
     EXPECT_EQ(Renderer()->BuildVideoFullScreenShader(nullptr), nullptr);
     EXPECT_EQ(Renderer()->BuildShadowShader(nullptr), nullptr);
     // A game's sprite pixel shader builds on the engine's sprite vertex text.
-    std::unique_ptr<Orv::OrvShader> sprite(Renderer()->LoadShader(
-        nullptr, Renderer()->GetSpriteVertexShaderSource(),
-        "uniform sampler2D texture0;\nvarying vec2 uvVarying;\nvarying vec4 colorVarying;\n"
-        "void main() { gl_FragColor = texture2D(texture0, uvVarying).bgra * colorVarying; }",
-        "sprite", "swizzle.ps"));
+    std::unique_ptr<Orv::OrvShader> sprite(
+        Renderer()->LoadShader(nullptr, Renderer()->GetSpriteVertexShaderSource(),
+                               "uniform sampler2D texture0;\nvarying vec2 uvVarying;\nvarying vec4 colorVarying;\n"
+                               "void main() { gl_FragColor = texture2D(texture0, uvVarying).bgra * colorVarying; }",
+                               "sprite", "swizzle.ps"));
     ASSERT_NE(sprite, nullptr) << LastReported();
     EXPECT_EQ(sprite->attributes.size(), 3u);
     Renderer()->DeleteShader(sprite.get());

@@ -134,8 +134,7 @@ Calls TakeCalls()
     Calls calls;
     for (int entry = 0; entry < kEntryCount; entry++)
         if (g_Calls[entry]) calls[NameOf(entry)] = g_Calls[entry];
-    for (int& count : g_Calls)
-        count = 0;
+    for (int& count : g_Calls) count = 0;
     return calls;
 }
 
@@ -251,10 +250,7 @@ TEST_F(GLStateCacheTest, AChangedSettingMakesOnlyItsOwnCallsOnce)
         {"own scissor", base, scissored, {{"glEnable", 1}, {"glScissor", 1}}},
         {"another own rectangle", scissored, moved, {{"glScissor", 1}}},
         {"own scissor dropped", scissored, base, {{"glDisable", 1}}},
-        {"winding turned round",
-         base,
-         State(kDepthTested | Orv::StateBits::kFrontFaceCCW),
-         {{"glFrontFace", 1}}},
+        {"winding turned round", base, State(kDepthTested | Orv::StateBits::kFrontFaceCCW), {{"glFrontFace", 1}}},
     };
     for (const Case& c : cases)
     {
@@ -324,8 +320,8 @@ TEST_F(GLStateCacheTest, AfterAResetTheNextDrawAppliesEverythingAgain)
     Renderer()->ResetStateCache();
     Draw(state);
     Calls calls = TakeCalls();
-    for (const char* name : {"glUseProgram", "glBindBuffer", "glBlendFuncSeparate", "glDepthFunc",
-                             "glDepthMask", "glFrontFace", "glEnableVertexAttribArray"})
+    for (const char* name : {"glUseProgram", "glBindBuffer", "glBlendFuncSeparate", "glDepthFunc", "glDepthMask",
+                             "glFrontFace", "glEnableVertexAttribArray"})
         EXPECT_GE(calls[name], 1) << name;
     EXPECT_EQ(calls["glEnable"], 3) << "the display's scissor, depth test and blending";
     EXPECT_EQ(calls["glDisable"], 4) << "culling, depth clamp, polygon offset and stencil";

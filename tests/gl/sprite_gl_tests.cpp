@@ -1,7 +1,7 @@
 // Sprites through the draw manager on a real OpenGL 2 window: depth order, turned and mirrored
 // pictures, and which of two sprites at the same depth ends on top, read back pixel for pixel.
-#include "common/source/images/image.h"
 #include "common/source/images/decode/image_decode.h"
+#include "common/source/images/image.h"
 #include "gl_fixture.h"
 
 #include <fstream>

@@ -357,9 +357,8 @@ TEST_F(SDLEventTest, TouchesArriveInClientPixelsWithTheirFinger)
         Uint32 sdl;
         EventType expected;
     };
-    for (const Case& c :
-         {Case{SDL_FINGERDOWN, EventType::TouchDown}, Case{SDL_FINGERMOTION, EventType::TouchMove},
-          Case{SDL_FINGERUP, EventType::TouchUp}})
+    for (const Case& c : {Case{SDL_FINGERDOWN, EventType::TouchDown}, Case{SDL_FINGERMOTION, EventType::TouchMove},
+                          Case{SDL_FINGERUP, EventType::TouchUp}})
     {
         SDL_Event finger = Make(c.sdl);
         finger.tfinger.touchId = 1;

@@ -287,7 +287,8 @@ TEST_F(DisplayTest, TheProjectionIsUploadedOnceUntilTheMappingChanges)
     Orv::RenderState state;
     Orv::VertexLayout layout;
     Orv::BuildVertex2DLayout(*shader, layout);
-    auto draw = [&] {
+    auto draw = [&]
+    {
         renderer->BindPipeline(nullptr, shader, &state, &layout, nullptr);
         renderer->BindShaderConstants(nullptr, shader, {}, {}, {}, nullptr);
     };

@@ -2,17 +2,17 @@
 // platform reset, and the engine returned to its state before InitGraphics afterwards.
 #pragma once
 
-#include "common/source/engine.h"
 #include "common/source/core/frame_cycle.h"
+#include "common/source/engine.h"
 #include "platform/headless/source/headless.h"
 #include "tests/support/headless_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 #include <vector>
-#include <string>
 
 class EngineTest : public ::testing::Test
 {

@@ -54,8 +54,8 @@ TEST_F(FileTest, NamesThatCouldLeaveARootAreNotFoundForReading)
     WriteBytes(m_Root / "appdata" / "OrvApps" / "outside.txt", "x");
     Engine::SetFolder("sub");
     EXPECT_EQ(Engine::GetFileExists("f.txt"), 1);
-    for (const char* name : {"../brightloom_tests/sub/f.txt", "..\\brightloom_tests\\sub\\f.txt",
-                             "../outside.txt", "../../outside.txt", "f.txt/", "f.txt\\", "sub:f.txt", ""})
+    for (const char* name : {"../brightloom_tests/sub/f.txt", "..\\brightloom_tests\\sub\\f.txt", "../outside.txt",
+                             "../../outside.txt", "f.txt/", "f.txt\\", "sub:f.txt", ""})
         EXPECT_EQ(Engine::GetFileExists(name), 0) << name;
 }
 
@@ -124,13 +124,10 @@ TEST_F(FileTest, IdRulesForOpening)
         const char* message;
     };
     const Case cases[] = {
-        {[] { Engine::OpenToRead(0, "a.txt"); },
-         "Failed to open file for reading, ID must be greater than 0"},
-        {[] { Engine::OpenToWrite(0, "b.txt", 0); },
-         "Failed to open file for writing, ID must be greater than 0"},
+        {[] { Engine::OpenToRead(0, "a.txt"); }, "Failed to open file for reading, ID must be greater than 0"},
+        {[] { Engine::OpenToWrite(0, "b.txt", 0); }, "Failed to open file for writing, ID must be greater than 0"},
         {[] { Engine::OpenToRead(5, "a.txt"); }, "Failed to open file for reading, File 5 already exists"},
-        {[] { Engine::OpenToWrite(5, "b.txt", 1); },
-         "Failed to open file for writing, File 5 already exists"},
+        {[] { Engine::OpenToWrite(5, "b.txt", 1); }, "Failed to open file for writing, File 5 already exists"},
         {[] { Engine::OpenToRead(6, "none.txt"); }, "Could not find file none.txt"},
     };
     Engine::OpenToRead(5, "a.txt");
@@ -174,8 +171,7 @@ TEST_F(FileTest, UnknownIdsAreReportedWithNeutralResults)
     Engine::CloseFile(id);
     std::vector<std::string> lines = TakeReportedLines();
     EXPECT_EQ(lines.size(), 18u);
-    for (const std::string& line : lines)
-        EXPECT_EQ(line, "File 3000000000 does not exist");
+    for (const std::string& line : lines) EXPECT_EQ(line, "File 3000000000 does not exist");
 }
 
 TEST_F(FileTest, InStopModeAFailedOpenThrowsAndKeepsNothing)
@@ -313,8 +309,7 @@ TEST_F(FileTest, ALengthPrefixLargerThanTheFileReadsWhatIsThere)
     for (uint32_t count : {4u, 0x7FFFFFFFu, 0xFFFFFFFFu})
     {
         std::string bytes(4, '\0');
-        for (int i = 0; i < 4; i++)
-            bytes[i] = static_cast<char>(count >> (8 * i));
+        for (int i = 0; i < 4; i++) bytes[i] = static_cast<char>(count >> (8 * i));
         WriteBytes(Media() / "huge.bin", bytes + "abc");
         uint32_t id = Engine::OpenToRead("huge.bin");
         EXPECT_EQ(Take(Engine::ReadString(id)), "abc") << count;
@@ -360,10 +355,10 @@ TEST_F(FileTest, NullTextIsRefused)
     Engine::WriteLine(id, nullptr);
     Engine::WriteString(id, nullptr);
     Engine::WriteString2(id, nullptr);
-    EXPECT_EQ(TakeReportedLines(), (std::vector<std::string>{
-                                       "Failed to write line, the string has not been assigned a value",
-                                       "Failed to write string, the string has not been assigned a value",
-                                       "Failed to write string, the string has not been assigned a value"}));
+    EXPECT_EQ(TakeReportedLines(),
+              (std::vector<std::string>{"Failed to write line, the string has not been assigned a value",
+                                        "Failed to write string, the string has not been assigned a value",
+                                        "Failed to write string, the string has not been assigned a value"}));
     Engine::CloseFile(id);
     EXPECT_EQ(ReadBytes(Write() / "t.txt"), "");
 }
@@ -390,21 +385,35 @@ std::vector<ReadCase> ReadCases()
         {"ReadByte", [](cFile& f) { return static_cast<int>(f.ReadByte()); }, 0, nullptr},
         {"ReadInteger", [](cFile& f) { return f.ReadInteger(); }, 0, nullptr},
         {"ReadFloat", [](cFile& f) { return static_cast<int>(f.ReadFloat()); }, 0, nullptr},
-        {"ReadLine", [](cFile& f) { Orv::cString s; return f.ReadLine(s); }, -1,
-         "Cannot read from file, file not open"},
-        {"ReadString", [](cFile& f) { Orv::cString s; return f.ReadString(s); }, -1,
-         "Cannot read from file, file not open"},
-        {"ReadString2", [](cFile& f) { Orv::cString s; return f.ReadString2(s); }, -1,
-         "Cannot read from file, file not open"},
+        {"ReadLine",
+         [](cFile& f)
+         {
+             Orv::cString s;
+             return f.ReadLine(s);
+         },
+         -1, "Cannot read from file, file not open"},
+        {"ReadString",
+         [](cFile& f)
+         {
+             Orv::cString s;
+             return f.ReadString(s);
+         },
+         -1, "Cannot read from file, file not open"},
+        {"ReadString2",
+         [](cFile& f)
+         {
+             Orv::cString s;
+             return f.ReadString2(s);
+         },
+         -1, "Cannot read from file, file not open"},
         {"ReadData", [](cFile& f) { return f.ReadData(buffer, sizeof(buffer)); }, -1,
          "cFile::ReadData() cannot not read from file, file not open"},
     };
 }
 
 const std::vector<std::function<void(cFile&)>> kWrites = {
-    [](cFile& f) { f.WriteByte(1); },       [](cFile& f) { f.WriteInteger(1); },
-    [](cFile& f) { f.WriteFloat(1); },      [](cFile& f) { f.WriteLine("x"); },
-    [](cFile& f) { f.WriteString("x"); },   [](cFile& f) { f.WriteString2("x"); },
+    [](cFile& f) { f.WriteByte(1); },      [](cFile& f) { f.WriteInteger(1); },  [](cFile& f) { f.WriteFloat(1); },
+    [](cFile& f) { f.WriteLine("x"); },    [](cFile& f) { f.WriteString("x"); }, [](cFile& f) { f.WriteString2("x"); },
     [](cFile& f) { f.WriteData("x", 1); },
 };
 } // namespace
@@ -422,8 +431,7 @@ TEST_F(FileTest, GuardsWithoutAStream)
         if (c.notOpenMessage) expected.push_back(c.notOpenMessage);
         EXPECT_EQ(TakeReportedLines(), expected) << c.name;
     }
-    for (const auto& write : kWrites)
-        write(file);
+    for (const auto& write : kWrites) write(file);
     EXPECT_TRUE(TakeReportedLines().empty());
     EXPECT_EQ(file.GetPos(), 0);
     EXPECT_EQ(file.GetSize(), 0);
@@ -438,8 +446,7 @@ TEST_F(FileTest, GuardsInTheWrongMode)
     for (const ReadCase& c : ReadCases())
     {
         EXPECT_EQ(c.read(writer), c.refused) << c.name;
-        EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Cannot read from file opened for writing"})
-            << c.name;
+        EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Cannot read from file opened for writing"}) << c.name;
     }
     cFile reader;
     ASSERT_TRUE(reader.OpenToRead("data.bin"));

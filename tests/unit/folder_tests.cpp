@@ -44,9 +44,14 @@ TEST_F(FolderTest, CompanyAndExecutableNamesAreCleanedIntoFolderLevels)
         {"", "gemrow.x86_64", "gemrow/"},
         {"", "run:me*now", "runmenow/"},
         // 30 characters, not 30 bytes: the multi-byte character counts once.
-        {"", "\xC3\xBC" "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "\xC3\xBC" "aaaaaaaaaaaaaaaaaaaaaaaaaaaaa/"},
-        {"bbbbbbbbbbbbbbbbbbbbbbbbbbbbb\xC3\xA9" "cc", "game",
-         "bbbbbbbbbbbbbbbbbbbbbbbbbbbbb\xC3\xA9/game/"},
+        {"",
+         "\xC3\xBC"
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+         "\xC3\xBC"
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaa/"},
+        {"bbbbbbbbbbbbbbbbbbbbbbbbbbbbb\xC3\xA9"
+         "cc",
+         "game", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbb\xC3\xA9/game/"},
     };
     for (const Case& c : cases)
     {
@@ -81,8 +86,7 @@ TEST_F(FolderTest, FoldersLongerThan259BytesAreRefused)
     Engine::InitGraphics(nullptr, 3, 0);
     std::vector<std::string> lines = TakeReportedLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0],
-              "Invalid read path \"" + Slashed(deep / "bin") + "\", must be shorter than 260 bytes");
+    EXPECT_EQ(lines[0], "Invalid read path \"" + Slashed(deep / "bin") + "\", must be shorter than 260 bytes");
     EXPECT_EQ(lines[1], "Invalid write path \"" + Slashed(deep / "appdata" / "OrvApps" / "brightloom_tests") +
                             "\", must be shorter than 260 bytes");
     EXPECT_EQ(Take(Engine::GetReadPath()), "");
@@ -189,10 +193,9 @@ TEST_F(FolderTest, SetFolderRefusesDriveAndUpwardPathsAndChangesNothing)
         const char* message;
     };
     const char* relative = "Invalid path for SetFolder, must be a relative path";
-    const char* upward =
-        "Invalid path for SetFolder, must not traverse backwards up the directory tree using ../";
-    for (Case c : {Case{"C:/games", relative}, Case{"a:b", relative}, Case{"../up", upward},
-                   Case{"a/../../b", upward}, Case{"...", upward}})
+    const char* upward = "Invalid path for SetFolder, must not traverse backwards up the directory tree using ../";
+    for (Case c : {Case{"C:/games", relative}, Case{"a:b", relative}, Case{"../up", upward}, Case{"a/../../b", upward},
+                   Case{"...", upward}})
     {
         EXPECT_EQ(Engine::SetFolder(c.path), 0) << c.path;
         EXPECT_EQ(LastError(), c.message) << c.path;
@@ -271,9 +274,8 @@ TEST_F(FolderTest, DeleteFolderRemovesOnlyEmptyFolders)
     for (const char* bad : {"../bin/shipped", "a/b", "c:"})
     {
         Engine::DeleteFolder(bad);
-        EXPECT_EQ(
-            LastError(),
-            "Invalid folder name for DeleteFolder, it must not contain the special characters / : \\ ..")
+        EXPECT_EQ(LastError(),
+                  "Invalid folder name for DeleteFolder, it must not contain the special characters / : \\ ..")
             << bad;
     }
     Engine::DeleteFolder("raw:shipped");
@@ -301,8 +303,7 @@ TEST_F(FolderTest, DeleteFileTouchesTheWriteFolderAndRawPathsOnly)
     for (const char* bad : {"folder/", "folder\\"})
     {
         Engine::DeleteFile(bad);
-        EXPECT_EQ(LastError(),
-                  "Invalid path for DeleteFile file, must not end in a forward or backward slash");
+        EXPECT_EQ(LastError(), "Invalid path for DeleteFile file, must not end in a forward or backward slash");
     }
 }
 
@@ -315,16 +316,12 @@ namespace
 std::set<std::string> Walk(char* (*first)(int), char* (*next)(), int mode)
 {
     std::set<std::string> names;
-    for (std::string name = FilesFixture::Take(first(mode)); !name.empty();
-         name = FilesFixture::Take(next()))
+    for (std::string name = FilesFixture::Take(first(mode)); !name.empty(); name = FilesFixture::Take(next()))
         names.insert(name);
     return names;
 }
 std::set<std::string> WalkFiles(int mode) { return Walk(Engine::GetFirstFile, Engine::GetNextFile, mode); }
-std::set<std::string> WalkFolders(int mode)
-{
-    return Walk(Engine::GetFirstFolder, Engine::GetNextFolder, mode);
-}
+std::set<std::string> WalkFolders(int mode) { return Walk(Engine::GetFirstFolder, Engine::GetNextFolder, mode); }
 } // namespace
 
 TEST_F(FolderListingTest, NamesFromBothFoldersCarryWhereTheyWereFound)
@@ -383,8 +380,7 @@ TEST_F(FolderListingTest, ListsTheCurrentFolderAndFollowsChanges)
 TEST_F(FolderListingTest, AWalkSurvivesWritesMadeDuringIt)
 {
     Start();
-    for (const char* name : {"a.txt", "b.txt", "c.txt"})
-        WriteBytes(Write() / name, "");
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) WriteBytes(Write() / name, "");
     Engine::SetFolder("");
 
     std::set<std::string> seen;

@@ -171,9 +171,9 @@ TEST_F(FrameCycleTest, ExternalStartChecksItsArguments)
 {
     Engine::SetErrorMode(1);
     Engine::InitExternal(nullptr, 1, 640, 480, nullptr, nullptr);
-    EXPECT_EQ(TakeReportedLines(), (std::vector<std::string>{
-                                       "Orv was initialised with InitExternal but no swap function was given",
-                                       "InitExternal is currently only supported by the OpenGL2 renderer"}));
+    EXPECT_EQ(TakeReportedLines(),
+              (std::vector<std::string>{"Orv was initialised with InitExternal but no swap function was given",
+                                        "InitExternal is currently only supported by the OpenGL2 renderer"}));
 }
 
 TEST_F(FrameCycleTest, TheEngineGeneratorFollowsItsRecurrence)

@@ -52,8 +52,8 @@ TEST(IdMap, AnIdAboveTheLimitResetsTheStartingPoint)
 TEST(IdMap, FreeIdSearchWrapsToOneAndReportsFull)
 {
     cIdMap<int> map(4);
-    map.Add(&g_A, 10); // highest id becomes 100000 still; use a small limit instead
-    EXPECT_EQ(map.FindFreeId(12), 1u);   // highest 100000 + 1 is above the limit: 1..limit
+    map.Add(&g_A, 10);                 // highest id becomes 100000 still; use a small limit instead
+    EXPECT_EQ(map.FindFreeId(12), 1u); // highest 100000 + 1 is above the limit: 1..limit
     map.Add(&g_A, 1);
     map.Add(&g_A, 2);
     EXPECT_EQ(map.FindFreeId(12), 3u);
@@ -132,7 +132,8 @@ TEST(IdMap, WalkOrderIsBucketOrderNewestFirst)
 {
     cIdMap<int> map(1 << 15);
     // Ids below 65536 hash to themselves mixed with the shift: check against the formula.
-    auto bucket = [](uint32_t id) {
+    auto bucket = [](uint32_t id)
+    {
         uint32_t h = id ^ (id >> 16);
         return (h ^ (h >> 15)) & 32767u;
     };
@@ -140,7 +141,8 @@ TEST(IdMap, WalkOrderIsBucketOrderNewestFirst)
     std::vector<int> objects(ids.size());
     for (size_t i = 0; i < ids.size(); i++) map.Add(&objects[i], ids[i]);
     std::vector<uint32_t> walked;
-    for (int* object = map.First(); object; object = map.Next()) walked.push_back(ids[static_cast<size_t>(object - objects.data())]);
+    for (int* object = map.First(); object; object = map.Next())
+        walked.push_back(ids[static_cast<size_t>(object - objects.data())]);
     ASSERT_EQ(walked.size(), ids.size());
     for (size_t i = 1; i < walked.size(); i++) EXPECT_LE(bucket(walked[i - 1]), bucket(walked[i]));
 }

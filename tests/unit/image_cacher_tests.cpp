@@ -1,7 +1,7 @@
 // OrvThread and the image cache thread. These run real threads; they wait on events, never on
 // time, and pass under ThreadSanitizer.
-#include "common/source/images/image_cacher.h"
 #include "common/source/base/orv_thread.h"
+#include "common/source/images/image_cacher.h"
 #include "image_fixture.h"
 
 #include <atomic>
@@ -64,8 +64,7 @@ TEST(OrvThread, WakeIsAnAutoResetEvent)
     thread.sleepMs = 0; // a zero sleep returns whether or not the event was set
     thread.Wake();      // signalled before the thread runs: the first sleep consumes it
     thread.Start();
-    while (thread.rounds.load() < 3)
-        std::this_thread::yield();
+    while (thread.rounds.load() < 3) std::this_thread::yield();
     EXPECT_TRUE(thread.sleptFully.load()); // later sleeps found the event reset
 }
 
@@ -73,12 +72,10 @@ TEST(OrvThread, AThreadThatEndedCanBeStartedAgain)
 {
     OneShot thread;
     thread.Start();
-    while (thread.IsRunning())
-        std::this_thread::yield();
+    while (thread.IsRunning()) std::this_thread::yield();
     EXPECT_EQ(thread.runs.load(), 1);
     thread.Start();
-    while (thread.IsRunning())
-        std::this_thread::yield();
+    while (thread.IsRunning()) std::this_thread::yield();
     EXPECT_EQ(thread.runs.load(), 2);
 }
 
@@ -134,9 +131,8 @@ TEST_F(ImageCacherTest, OversizedResultsAreReducedAndExistingCopiesAreNotRedone)
     WritePng("wide.png", 100, 10, Solid(100, 10, {1, 2, 3, 255}));
     Engine::PreCacheImage("wide.png", 2, 2);
     WaitForCacher();
-    EXPECT_EQ(TakeReportedLines(),
-              std::vector<std::string>{"Pre-cache final image size is larger than the device "
-                                       "can support, it will be reduced to 64x6"});
+    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Pre-cache final image size is larger than the device "
+                                                            "can support, it will be reduced to 64x6"});
     const auto cached = Write() / "wide_2.000000_2.000000.png";
     std::string png = ReadBytes(cached);
     DecodedImage picture;

@@ -31,8 +31,7 @@ std::vector<uint8_t> ReadFile(const fs::path& path)
 std::vector<fs::path> CorpusFiles(const char* folder)
 {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(kCorpus / folder))
-        files.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(kCorpus / folder)) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -76,8 +75,7 @@ bool ReferencePNG(const std::vector<uint8_t>* bytes, DecodedImage* out)
             const uint8_t* in8 = rows[y] + x * channels;
             uint8_t* dst = out->pixels.data() + (size_t{y} * out->width + x) * 4;
             const bool gray = channels < 3;
-            for (int c = 0; c < 3; c++)
-                dst[c] = gray ? in8[0] : in8[c];
+            for (int c = 0; c < 3; c++) dst[c] = gray ? in8[0] : in8[c];
             dst[3] = channels == 2 ? in8[1] : channels == 4 ? in8[3] : 255;
         }
     png_destroy_read_struct(&png, &info, nullptr);
@@ -90,10 +88,7 @@ struct JpegReferenceError
     jmp_buf jump;
 };
 
-void ReferenceJpegExit(j_common_ptr info)
-{
-    longjmp(reinterpret_cast<JpegReferenceError*>(info->err)->jump, 1);
-}
+void ReferenceJpegExit(j_common_ptr info) { longjmp(reinterpret_cast<JpegReferenceError*>(info->err)->jump, 1); }
 void ReferenceJpegQuiet(j_common_ptr) {}
 
 // RGB (or gray) straight from libjpeg, widened to RGBA here.
@@ -180,9 +175,8 @@ bool ReferenceGifFirstFrame(const std::vector<uint8_t>& bytes, DecodedImage& out
     for (size_t i = 0; i < size_t{out.width} * out.height; i++)
     {
         int index = image.RasterBits[i];
-        const GifColorType& colour = index == control.TransparentColor
-                                         ? gif->SColorMap->Colors[gif->SBackGroundColor]
-                                         : map->Colors[index];
+        const GifColorType& colour =
+            index == control.TransparentColor ? gif->SColorMap->Colors[gif->SBackGroundColor] : map->Colors[index];
         uint8_t alpha = index == control.TransparentColor ? 0 : 255;
         uint8_t pixel[4] = {colour.Red, colour.Green, colour.Blue, alpha};
         memcpy(out.pixels.data() + i * 4, pixel, 4);
@@ -203,8 +197,7 @@ int MaxDifference(const DecodedImage& a, const DecodedImage& b)
 std::vector<uint8_t> Inflate(const GifFrame& frame, const DecodedImage& size)
 {
     std::vector<uint8_t> pixels(size_t{size.width} * size.height * 4);
-    EXPECT_TRUE(
-        DecompressPixels(frame.compressed.data(), frame.compressed.size(), pixels.data(), pixels.size()));
+    EXPECT_TRUE(DecompressPixels(frame.compressed.data(), frame.compressed.size(), pixels.data(), pixels.size()));
     return pixels;
 }
 
@@ -275,9 +268,8 @@ TEST_F(ImageCorpusTest, PngColourTypesBecomeRgba)
         std::vector<uint8_t> bytes = ReadFile(kCorpus / "png" / c.file);
         DecodedImage out;
         ASSERT_TRUE(DecodePNG(bytes.data(), bytes.size(), out)) << c.file;
-        EXPECT_EQ(
-            std::vector<uint8_t>(out.pixels.begin() + c.pixel * 4, out.pixels.begin() + c.pixel * 4 + 4),
-            std::vector<uint8_t>(c.expected, c.expected + 4))
+        EXPECT_EQ(std::vector<uint8_t>(out.pixels.begin() + c.pixel * 4, out.pixels.begin() + c.pixel * 4 + 4),
+                  std::vector<uint8_t>(c.expected, c.expected + 4))
             << c.file;
     }
 }
@@ -308,8 +300,7 @@ TEST_F(ImageCorpusTest, JpegsLoadLikeABareDecodeOrAreRefused)
             ASSERT_TRUE(ReferenceJPEG(&bytes, &reference)) << c.file;
             EXPECT_EQ(MaxDifference(out, reference), 0) << c.file;
         }
-        for (size_t i = 3; i < out.pixels.size(); i += 4)
-            ASSERT_EQ(out.pixels[i], 255) << c.file;
+        for (size_t i = 3; i < out.pixels.size(); i += 4) ASSERT_EQ(out.pixels[i], 255) << c.file;
     }
     EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{});
 
@@ -399,8 +390,7 @@ TEST_F(ImageCorpusTest, SingleFrameGifsMatchGiflibsOwnDecode)
     DecodedGif gif;
     ASSERT_TRUE(DecodeGifBytes(ReadFile(kCorpus / "gif" / "x-trans.gif"), gif));
     size_t transparent = 0;
-    for (size_t i = 3; i < gif.first.pixels.size(); i += 4)
-        transparent += gif.first.pixels[i] == 0;
+    for (size_t i = 3; i < gif.first.pixels.size(); i += 4) transparent += gif.first.pixels[i] == 0;
     EXPECT_GT(transparent, 0u);
 }
 
@@ -408,11 +398,9 @@ TEST_F(ImageCorpusTest, GifDelaysAreSecondsAndFramesKeepTheWholeCanvas)
 {
     DecodedGif gif;
     ASSERT_TRUE(DecodeGifBytes(ReadFile(kCorpus / "gif" / "welcome2.gif"), gif));
-    for (const GifFrame& frame : gif.frames)
-        EXPECT_FLOAT_EQ(frame.delay, 1.0f);
+    for (const GifFrame& frame : gif.frames) EXPECT_FLOAT_EQ(frame.delay, 1.0f);
     ASSERT_TRUE(DecodeGifBytes(ReadFile(kCorpus / "gif" / "fire.gif"), gif));
-    for (const GifFrame& frame : gif.frames)
-        EXPECT_FLOAT_EQ(frame.delay, 0.05f);
+    for (const GifFrame& frame : gif.frames) EXPECT_FLOAT_EQ(frame.delay, 0.05f);
     // Every frame of fire.gif draws something different onto the same canvas.
     EXPECT_NE(Inflate(gif.frames[0], gif.first), Inflate(gif.frames[1], gif.first));
 }

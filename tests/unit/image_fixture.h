@@ -2,8 +2,8 @@
 // pictures written into the media folder, and the texture an image uploaded read back.
 #pragma once
 
-#include "common/source/images/image.h"
 #include "common/source/images/decode/image_decode.h"
+#include "common/source/images/image.h"
 #include "files_fixture.h"
 #include "renderer/null/null_renderer.h"
 
@@ -37,8 +37,7 @@ protected:
     {
         Pixels pixels;
         pixels.reserve(size_t{width} * height * 4);
-        for (size_t i = 0; i < size_t{width} * height; i++)
-            pixels.insert(pixels.end(), colour.begin(), colour.end());
+        for (size_t i = 0; i < size_t{width} * height; i++) pixels.insert(pixels.end(), colour.begin(), colour.end());
         return pixels;
     }
 

@@ -23,8 +23,7 @@ Pixels Resample(const Pixels& src, uint32_t sw, uint32_t sh, uint32_t dw, uint32
 Pixels Row(std::initializer_list<std::array<uint8_t, 4>> pixels)
 {
     Pixels out;
-    for (const auto& p : pixels)
-        out.insert(out.end(), p.begin(), p.end());
+    for (const auto& p : pixels) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -33,11 +32,9 @@ Pixels Row(std::initializer_list<std::array<uint8_t, 4>> pixels)
 TEST(ImageResample, SameSizeCopiesExactly)
 {
     Pixels src;
-    for (int i = 0; i < 7 * 5 * 4; i++)
-        src.push_back(static_cast<uint8_t>(i * 37));
+    for (int i = 0; i < 7 * 5 * 4; i++) src.push_back(static_cast<uint8_t>(i * 37));
     // Colour of fully transparent pixels is not kept, so give every pixel some alpha.
-    for (size_t i = 3; i < src.size(); i += 4)
-        src[i] = static_cast<uint8_t>(src[i] | 1);
+    for (size_t i = 3; i < src.size(); i += 4) src[i] = static_cast<uint8_t>(src[i] | 1);
     EXPECT_EQ(Resample(src, 7, 5, 7, 5), src);
 }
 
@@ -73,8 +70,7 @@ TEST(ImageResample, EnlargingSpreadsEachSourcePixel)
     EXPECT_EQ(out, Row({{0, 0, 0, 255}, {50, 50, 50, 255}, {100, 100, 100, 255}, {100, 100, 100, 255}}));
     Pixels one = Row({{12, 34, 56, 78}});
     Pixels big = Resample(one, 1, 1, 3, 2);
-    for (size_t i = 0; i < big.size(); i += 4)
-        EXPECT_EQ(Pixels(big.begin() + i, big.begin() + i + 4), one);
+    for (size_t i = 0; i < big.size(); i += 4) EXPECT_EQ(Pixels(big.begin() + i, big.begin() + i + 4), one);
 }
 
 TEST(ImagePadding, NextPowerOfTwo)
@@ -83,8 +79,8 @@ TEST(ImagePadding, NextPowerOfTwo)
     {
         uint32_t value, expected;
     };
-    for (Case c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 4}, Case{50, 64}, Case{100, 128},
-                   Case{128, 128}, Case{129, 256}, Case{4097, 8192}})
+    for (Case c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 4}, Case{50, 64}, Case{100, 128}, Case{128, 128},
+                   Case{129, 256}, Case{4097, 8192}})
         EXPECT_EQ(NextPowerOfTwo(c.value), c.expected) << c.value;
 }
 
@@ -117,13 +113,11 @@ TEST(ImageAlphaMask, BitsAreSetAbove128AndTransparencyIsAnyAlphaBelow255)
     // 9 pixels so the mask spills into a second byte: 9 / 8 + 1 = 2 bytes.
     const uint8_t alphas[9] = {0, 128, 129, 255, 255, 255, 255, 255, 200};
     Pixels rgba;
-    for (uint8_t alpha : alphas)
-        rgba.insert(rgba.end(), {1, 2, 3, alpha});
+    for (uint8_t alpha : alphas) rgba.insert(rgba.end(), {1, 2, 3, alpha});
     std::vector<uint8_t> mask;
     EXPECT_TRUE(BuildAlphaMask(rgba.data(), 3, 3, mask));
     ASSERT_EQ(mask.size(), 2u);
-    for (uint32_t i = 0; i < 9; i++)
-        EXPECT_EQ(AlphaMaskBit(mask, 3, i % 3, i / 3), alphas[i] > 128) << i;
+    for (uint32_t i = 0; i < 9; i++) EXPECT_EQ(AlphaMaskBit(mask, 3, i % 3, i / 3), alphas[i] > 128) << i;
 
     Pixels opaque(4 * 4, 255);
     EXPECT_FALSE(BuildAlphaMask(opaque.data(), 2, 2, mask));

@@ -38,8 +38,7 @@ std::ostream& operator<<(std::ostream& out, const Rect& r)
 std::vector<Rect> Rects(const std::vector<SubImageEntry>& entries)
 {
     std::vector<Rect> rects;
-    for (const SubImageEntry& e : entries)
-        rects.push_back({e.name.GetStr(), e.x, e.y, e.width, e.height});
+    for (const SubImageEntry& e : entries) rects.push_back({e.name.GetStr(), e.x, e.y, e.width, e.height});
     return rects;
 }
 
@@ -110,7 +109,7 @@ TEST_F(AtlasTest, RectanglesWithoutAreaAreRefusedByBothReaders)
         const char* height;
     };
     const Case cases[] = {
-        {"-16", "16"}, {"16", "-16"}, {"0", "16"},  {"16", "0"},    {"-0", "16"},
+        {"-16", "16"}, {"16", "-16"}, {"0", "16"},   {"16", "0"},    {"-0", "16"},
         {"nan", "16"}, {"16", "NAN"}, {"inf", "16"}, {"16", "-inf"}, {"16", "1e39"}, // 1e39 reads as infinity
     };
     for (const Case& c : cases)
@@ -123,23 +122,44 @@ TEST_F(AtlasTest, RectanglesWithoutAreaAreRefusedByBothReaders)
         EXPECT_EQ(Rects(entries), (std::vector<Rect>{{"a", 0, 0, 8, 8}, {"b", 8, 0, 8, 8}})) << size;
 
         // An atlas stops at it, as at any region it cannot read, keeping the regions before.
-        entries = Parse({"", "p.png", "size: 64,64", "format: A", "filter: L", "repeat: none", "a", "r",
-                         "xy: 0, 0", "size: 8, 8", "o", "o", "i", "neg", "r", "xy: 32, 0",
-                         std::string("size: ") + c.width + ", " + c.height, "o", "o", "i", "b", "r", "xy: 8, 0",
-                         "size: 8, 8", "o", "o", "i"});
+        entries = Parse({"",
+                         "p.png",
+                         "size: 64,64",
+                         "format: A",
+                         "filter: L",
+                         "repeat: none",
+                         "a",
+                         "r",
+                         "xy: 0, 0",
+                         "size: 8, 8",
+                         "o",
+                         "o",
+                         "i",
+                         "neg",
+                         "r",
+                         "xy: 32, 0",
+                         std::string("size: ") + c.width + ", " + c.height,
+                         "o",
+                         "o",
+                         "i",
+                         "b",
+                         "r",
+                         "xy: 8, 0",
+                         "size: 8, 8",
+                         "o",
+                         "o",
+                         "i"});
         EXPECT_EQ(Rects(entries), (std::vector<Rect>{{"a", 0, 0, 8, 8}})) << size;
-        EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Unrecognised .atlas file format: test.atlas"})
-            << size;
+        EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Unrecognised .atlas file format: test.atlas"}) << size;
     }
 }
 
 TEST_F(AtlasTest, RegionsAfterThePageHeader)
 {
     Start();
-    auto entries =
-        Parse({"", "page.png", "size: 64,64", "format: RGBA8888", "filter: Linear,Linear", "repeat: none",
-               "  ship \t", "  rotate: false", "  xy: 2, 3", "  size: 10, 12", "  orig: 10, 12",
-               "  offset: 0, 0", "  index: -1", "rock", "  rotate: false", "  xy: 20,30 ", "  size: 5,6"});
+    auto entries = Parse({"", "page.png", "size: 64,64", "format: RGBA8888", "filter: Linear,Linear", "repeat: none",
+                          "  ship \t", "  rotate: false", "  xy: 2, 3", "  size: 10, 12", "  orig: 10, 12",
+                          "  offset: 0, 0", "  index: -1", "rock", "  rotate: false", "  xy: 20,30 ", "  size: 5,6"});
     EXPECT_EQ(Rects(entries), (std::vector<Rect>{{"ship", 2, 3, 10, 12}, {"rock", 20, 30, 5, 6}}));
     EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{});
 
@@ -147,9 +167,9 @@ TEST_F(AtlasTest, RegionsAfterThePageHeader)
     entries = Parse({"", "p.png", "size: 8,8", "format: A", "filter: L", "repeat: none", "a", "r", "xy: 1, 1",
                      "size: 2, 2", "o", "o", "i", "", "p2.png", "size: 8,8"});
     EXPECT_EQ(Rects(entries), (std::vector<Rect>{{"a", 1, 1, 2, 2}}));
-    EXPECT_EQ(TakeReportedLines(),
-              std::vector<std::string>{
-                  "Orv does not support multiple textures inside a single .atlas file: test.atlas"});
+    EXPECT_EQ(
+        TakeReportedLines(),
+        std::vector<std::string>{"Orv does not support multiple textures inside a single .atlas file: test.atlas"});
 
     // A blank line that ends the file is nothing.
     entries = Parse({"", "p.png", "size: 8,8", "format: A", "filter: L", "repeat: none", "a", "r", "xy: 1, 1",
@@ -167,15 +187,13 @@ TEST_F(AtlasTest, UnknownLayoutsStopWithoutInventingRegions)
 
     // A region whose lines are not rotation, position and size (extra per-region lines) stops
     // the reading rather than taking "split:" numbers for a position.
-    auto entries =
-        Parse({"", "p.png", "size: 8,8", "format: A", "filter: L", "repeat: none", "a", "r", "xy: 1, 1",
-               "size: 2, 2", "o", "o", "i", "b", "r", "split: 1, 2, 3, 4", "xy: 5, 5"});
+    auto entries = Parse({"", "p.png", "size: 8,8", "format: A", "filter: L", "repeat: none", "a", "r", "xy: 1, 1",
+                          "size: 2, 2", "o", "o", "i", "b", "r", "split: 1, 2, 3, 4", "xy: 5, 5"});
     EXPECT_EQ(Rects(entries), (std::vector<Rect>{{"a", 1, 1, 2, 2}}));
     EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Unrecognised .atlas file format: test.atlas"});
 
     // A region cut short by the end of the file is not added.
-    entries =
-        Parse({"", "p.png", "size: 8,8", "format: A", "filter: L", "repeat: none", "a", "r", "xy: 1, 1"});
+    entries = Parse({"", "p.png", "size: 8,8", "format: A", "filter: L", "repeat: none", "a", "r", "xy: 1, 1"});
     EXPECT_TRUE(entries.empty());
     EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Unrecognised .atlas file format: test.atlas"});
 }
@@ -195,8 +213,7 @@ TEST_F(AtlasTest, CorpusAtlasesBesideAPagePicture)
     // newer bounds format are not that layout.
     const Case cases[] = {
         {"packed.atlas", 128, 45, nullptr},
-        {"yoba.atlas", 2048, 1,
-         "Orv does not support multiple textures inside a single .atlas file: yoba.atlas"},
+        {"yoba.atlas", 2048, 1, "Orv does not support multiple textures inside a single .atlas file: yoba.atlas"},
         {"pack.atlas", 256, 0, "Unrecognised .atlas file format: pack.atlas"},
         {"uiskin.atlas", 256, 0, "Unrecognised .atlas file format: uiskin.atlas"},
         {"testAtlas.atlas", 256, 0, "Unrecognised .atlas file format: testAtlas.atlas"},
@@ -204,13 +221,11 @@ TEST_F(AtlasTest, CorpusAtlasesBesideAPagePicture)
     for (const Case& c : cases)
     {
         std::string stem = std::filesystem::path(c.file).stem().string();
-        std::filesystem::copy_file(std::filesystem::path(BRIGHTLOOM_CORPUS_DIR) / "atlas" / c.file,
-                                   Media() / c.file);
+        std::filesystem::copy_file(std::filesystem::path(BRIGHTLOOM_CORPUS_DIR) / "atlas" / c.file, Media() / c.file);
         WritePng(stem + ".png", c.pageSize, c.pageSize, Solid(c.pageSize, c.pageSize, {5, 6, 7, 255}));
         cImage* page = Image(Engine::LoadImage((stem + ".png").c_str()));
         ASSERT_NE(page, nullptr) << c.file;
-        size_t count =
-            static_cast<size_t>(std::distance(page->GetSubImages().begin(), page->GetSubImages().end()));
+        size_t count = static_cast<size_t>(std::distance(page->GetSubImages().begin(), page->GetSubImages().end()));
         EXPECT_EQ(count, c.regions) << c.file;
         std::vector<std::string> expected;
         if (c.message) expected.push_back(c.message);
@@ -348,14 +363,13 @@ TEST_F(SubImageTest, SubImagesUseTheirRectangleOfTheRootTexture)
     Engine::LoadSubImage(cell, "cell");
     Engine::LoadSubImage(sheet, "nothing");
     EXPECT_EQ(TakeReportedLines(),
-              (std::vector<std::string>{
-                  "Error loading sub image - Cannot load sub images from other sub images ",
-                  "Error loading sub image - Parent image does not contain sub image cell",
-                  "Error loading sub image - Parent image does not contain sub image nothing"}));
+              (std::vector<std::string>{"Error loading sub image - Cannot load sub images from other sub images ",
+                                        "Error loading sub image - Parent image does not contain sub image cell",
+                                        "Error loading sub image - Parent image does not contain sub image nothing"}));
     Engine::LoadSubImage(cell, sheet, "cell");
-    EXPECT_EQ(TakeReportedLines(),
-              std::vector<std::string>{
-                  "Failed to load sub image cell into image id 100002 - image already added with cell"});
+    EXPECT_EQ(
+        TakeReportedLines(),
+        std::vector<std::string>{"Failed to load sub image cell into image id 100002 - image already added with cell"});
 }
 
 TEST_F(SubImageTest, AlphaMaskOfASubImageIsItsPartOfTheRoot)

@@ -61,11 +61,10 @@ TEST_F(ImageTest, PictureIsCentredInAPowerOfTwoTextureWithEdgeRepeatingMargins)
     const Case cases[] = {
         {14, 7, red},  {113, 7, green}, {14, 56, blue},   {113, 56, white}, // the picture's corners
         {0, 0, red},   {127, 0, green}, {0, 63, blue},    {127, 63, white}, // the texture's corners
-        {0, 30, grey}, {60, 0, grey},   {127, 30, grey},  {60, 63, grey}, // edges repeat their row or column
+        {0, 30, grey}, {60, 0, grey},   {127, 30, grey},  {60, 63, grey},   // edges repeat their row or column
         {13, 7, red},  {14, 6, red},    {114, 57, white},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(At(texture, 128, c.x, c.y), rgba(c.expected)) << c.x << "," << c.y;
+    for (const Case& c : cases) EXPECT_EQ(At(texture, 128, c.x, c.y), rgba(c.expected)) << c.x << "," << c.y;
 
     // A picture already a power of two in size is used as it is.
     WritePng("exact.png", 128, 64, Solid(128, 64, grey));
@@ -106,8 +105,7 @@ TEST_F(ImageTest, PicturesLargerThanTheDeviceAreReducedOnceWithAWarning)
     EXPECT_EQ(image->GetHeight(), 2048);
     EXPECT_EQ(image->GetTextureWidth(), 4096u);
     EXPECT_FLOAT_EQ(image->GetScale(), 0.8192f);
-    EXPECT_EQ(TakeReportedLines(),
-              std::vector<std::string>{"Image big.png is too large, resizing to 4096x2048"});
+    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Image big.png is too large, resizing to 4096x2048"});
     EXPECT_EQ(At(Texture(image), 4096, 4000, 2000), (Pixels{10, 200, 30, 255}));
 }
 
@@ -169,8 +167,7 @@ TEST_F(ImageTest, IdRulesOfTheLoadFunctions)
         const char* message;
     };
     const Case cases[] = {
-        {[] { Engine::LoadImage(0, "b.png", 0); },
-         "Failed to add image b.png - image ID must be greater than 0"},
+        {[] { Engine::LoadImage(0, "b.png", 0); }, "Failed to add image b.png - image ID must be greater than 0"},
         {[] { Engine::LoadImage(5, "b.png"); },
          "Failed to add image b.png into image id 5 - image already added with a.png"},
         {[] { Engine::LoadImageResized(0, "b.png", 1, 1, 0); },
@@ -267,13 +264,12 @@ TEST_F(ImageTest, FilterAndWrapSettersRecordWhatTheTextureDoes)
     Engine::SetImageMinFilter(cell, 0);
     Engine::SetImageWrapU(cell, 1);
     Engine::SetImageWrapV(cell, 1);
-    EXPECT_EQ(TakeReportedLines(),
-              (std::vector<std::string>{
-                  "Cannot set mag filter on a texture derived from an atlas texture.",
-                  "Cannot set min filter on a texture derived from an atlas texture.",
-                  "Cannot set UV repeat/clamp mode on a texture derived from an atlas texture.",
-                  "Cannot set UV repeat/clamp mode on a texture derived from an atlas texture.",
-              }));
+    EXPECT_EQ(TakeReportedLines(), (std::vector<std::string>{
+                                       "Cannot set mag filter on a texture derived from an atlas texture.",
+                                       "Cannot set min filter on a texture derived from an atlas texture.",
+                                       "Cannot set UV repeat/clamp mode on a texture derived from an atlas texture.",
+                                       "Cannot set UV repeat/clamp mode on a texture derived from an atlas texture.",
+                                   }));
     EXPECT_EQ(Image(cell)->GetTextureFlags(), flags);
 }
 
@@ -302,9 +298,8 @@ TEST_F(ImageTest, BuiltInPicturesAnswerToTheirNamesWithOrWithoutASlash)
         {
             EXPECT_EQ(image->GetHeight(), c.height) << c.name;
         }
-        EXPECT_EQ(
-            static_cast<size_t>(std::distance(image->GetSubImages().begin(), image->GetSubImages().end())),
-            c.subImages)
+        EXPECT_EQ(static_cast<size_t>(std::distance(image->GetSubImages().begin(), image->GetSubImages().end())),
+                  c.subImages)
             << c.name;
     }
     EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{});
@@ -326,8 +321,7 @@ TEST_F(ImageTest, BuiltInPicturesAnswerToTheirNamesWithOrWithoutASlash)
     const SubImageEntry* a = Image(arial)->FindSubImage("65");
     bool solid = false;
     for (int y = 0; y < static_cast<int>(a->height); y++)
-        for (int x = 0; x < static_cast<int>(a->width); x++)
-            solid |= Image(letter)->GetAlphaMaskBit(x, y);
+        for (int x = 0; x < static_cast<int>(a->width); x++) solid |= Image(letter)->GetAlphaMaskBit(x, y);
     EXPECT_TRUE(solid);
 }
 
@@ -349,10 +343,9 @@ TEST_F(ImageTest, GifFramesAdvanceByTheirDelaysAndJumpWhenTheClockGoesBack)
     };
     // Delays are one second; the first step only notes when the first frame began.
     const Step steps[] = {
-        {10.0, 0}, {10.5, 0},  {11.0, 0},  {11.01, 1},
-        {11.5, 1}, {12.02, 2}, {11.95, 2},            // back, but by less than 0.1 s
-        {11.9, 3},                                    // back by more than 0.1 s: at once
-        {12.5, 3}, {12.95, 4}, {14.0, 5},  {15.5, 0}, // wraps to the first frame
+        {10.0, 0}, {10.5, 0},  {11.0, 0}, {11.01, 1}, {11.5, 1}, {12.02, 2}, {11.95, 2}, // back, but by less than 0.1 s
+        {11.9, 3},                                   // back by more than 0.1 s: at once
+        {12.5, 3}, {12.95, 4}, {14.0, 5}, {15.5, 0}, // wraps to the first frame
     };
     uint32_t changes = 0;
     size_t previous = 0;
@@ -374,8 +367,7 @@ TEST_F(ImageTest, GifFramesAdvanceByTheirDelaysAndJumpWhenTheClockGoesBack)
 TEST_F(ImageTest, GifFramesShowTheCanvasOfTheirFrame)
 {
     StartOnNullRenderer();
-    std::filesystem::copy_file(std::filesystem::path(BRIGHTLOOM_CORPUS_DIR) / "gif" / "fire.gif",
-                               Media() / "fire.gif");
+    std::filesystem::copy_file(std::filesystem::path(BRIGHTLOOM_CORPUS_DIR) / "gif" / "fire.gif", Media() / "fire.gif");
     cImage* image = Image(Engine::LoadImage("fire.gif"));
     DecodedGif reference;
     ASSERT_TRUE(LoadGifFile("fire.gif", reference));
@@ -386,8 +378,7 @@ TEST_F(ImageTest, GifFramesShowTheCanvasOfTheirFrame)
         ASSERT_EQ(image->GetCurrentFrame(), frame);
         Pixels expected(30 * 60 * 4);
         ASSERT_TRUE(DecompressPixels(reference.frames[frame].compressed.data(),
-                                     reference.frames[frame].compressed.size(), expected.data(),
-                                     expected.size()));
+                                     reference.frames[frame].compressed.size(), expected.data(), expected.size()));
         EXPECT_EQ(Texture(image), expected) << frame;
     }
 }
@@ -413,11 +404,10 @@ TEST_F(ImageTest, LoadImageResizedResamplesAndScalesItsSubImages)
     cImage* longer = Image(Engine::LoadImageResized("long.png", 2, 2, 0));
     EXPECT_EQ(longer->GetWidth(), 4096);
     EXPECT_EQ(longer->GetHeight(), 20);
-    EXPECT_EQ(
-        TakeReportedLines(),
-        std::vector<std::string>{
-            "LoadImageResized final image size is larger than the device can support, it will be reduced "
-            "to 4096x20"});
+    EXPECT_EQ(TakeReportedLines(),
+              std::vector<std::string>{
+                  "LoadImageResized final image size is larger than the device can support, it will be reduced "
+                  "to 4096x20"});
 }
 
 TEST_F(ImageTest, LoadImageResizedTakesAnAbsurdScaleAsTooLarge)

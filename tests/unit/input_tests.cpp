@@ -1,8 +1,8 @@
 // Input state: key and button edges across frames, the Windows key translation, the pointer,
 // touches, typed text and the keyboard stand-ins for direction and joystick.
+#include "common/source/core/shell.h"
 #include "common/source/display/display.h"
 #include "common/source/input/input_state.h"
-#include "common/source/core/shell.h"
 #include "engine_fixture.h"
 #include "renderer/null/null_renderer.h"
 
@@ -93,10 +93,7 @@ Edges KeyEdges(uint32_t code)
 {
     return {Engine::GetRawKeyPressed(code), Engine::GetRawKeyState(code), Engine::GetRawKeyReleased(code)};
 }
-Edges PointerEdges()
-{
-    return {Engine::GetPointerPressed(), Engine::GetPointerState(), Engine::GetPointerReleased()};
-}
+Edges PointerEdges() { return {Engine::GetPointerPressed(), Engine::GetPointerState(), Engine::GetPointerReleased()}; }
 } // namespace
 
 class InputTest : public EngineTest
@@ -302,17 +299,13 @@ TEST_F(InputTest, EachMouseButtonHasItsOwnEdges)
         int downCount = 0;
         for (const Case& other : cases) downCount += other.state();
         EXPECT_EQ(downCount, 1) << static_cast<int>(c.button);
-        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{1, 1, 0}))
-            << static_cast<int>(c.button);
+        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{1, 1, 0})) << static_cast<int>(c.button);
         Engine::Sync();
-        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{0, 1, 0}))
-            << static_cast<int>(c.button);
+        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{0, 1, 0})) << static_cast<int>(c.button);
         Button(c.button, false);
-        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{0, 0, 1}))
-            << static_cast<int>(c.button);
+        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{0, 0, 1})) << static_cast<int>(c.button);
         Engine::Sync();
-        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{0, 0, 0}))
-            << static_cast<int>(c.button);
+        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{0, 0, 0})) << static_cast<int>(c.button);
     }
 }
 
@@ -443,8 +436,7 @@ TEST_F(TouchTest, ATapInsideOneFrameIsSeenByThePointer)
     Orv::GetInputState().touchRegistered = false;
     Positioned(EventType::TouchDown, 30, 40, 5);
     Engine::Sync();
-    EXPECT_EQ(Engine::GetPointerState(), 0)
-        << "touches count for the pointer only on a window registered for them";
+    EXPECT_EQ(Engine::GetPointerState(), 0) << "touches count for the pointer only on a window registered for them";
 }
 
 //-----------------------------------------------------------------------------
@@ -514,8 +506,7 @@ TEST_F(InputTest, WasdSteersTheJoystickWithinItsLimit)
 
     KeyDown('S');
     for (int frame = 0; frame < 100; frame++) Engine::Sync();
-    EXPECT_NEAR(std::hypot(state.joystickX, state.joystickY), 1.0f, 1e-6f)
-        << "the vector is cut to the limit";
+    EXPECT_NEAR(std::hypot(state.joystickX, state.joystickY), 1.0f, 1e-6f) << "the vector is cut to the limit";
 
     KeyDown(16, Orv::Platform::kModLeftShift);
     Engine::Sync();

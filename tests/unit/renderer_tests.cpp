@@ -59,9 +59,9 @@ TEST_F(RendererTest, TheNullBackEndReportsTheOpenGL2Capabilities)
 {
     NullRenderer* renderer = Start();
     const Orv::RendererCapabilities& caps = renderer->GetCapabilities();
-    EXPECT_EQ((std::vector<uint32_t>{caps.featureFlags[0], caps.featureFlags[1], caps.featureFlags[2],
-                                     caps.featureFlags[3]}),
-              (std::vector<uint32_t>{1, 1, 0, 1}));
+    EXPECT_EQ(
+        (std::vector<uint32_t>{caps.featureFlags[0], caps.featureFlags[1], caps.featureFlags[2], caps.featureFlags[3]}),
+        (std::vector<uint32_t>{1, 1, 0, 1}));
     EXPECT_EQ(caps.supportsNPOT, 1u);
     EXPECT_EQ(caps.supportsNPOTMipmaps, 0u);
     EXPECT_EQ(caps.featureFlag5, 0u);
@@ -184,8 +184,7 @@ TEST_F(RendererTest, DrawsCountVerticesAndPolygons)
         int32_t vertices, polygons;
     };
     const Case cases[] = {
-        {false, Orv::kPrimitiveTriangleStrip, 4, 4, 2},
-        {false, Orv::kPrimitiveTriangles, -1, 8, 2},
+        {false, Orv::kPrimitiveTriangleStrip, 4, 4, 2}, {false, Orv::kPrimitiveTriangles, -1, 8, 2},
         {false, Orv::kPrimitiveTriangles, 100, 8, 2}, // never past the uploaded data
         {true, Orv::kPrimitiveTriangles, 12, 8, 4},   // indexed draws count every vertex of the object
         {true, Orv::kPrimitiveLines, 6, 8, 0},

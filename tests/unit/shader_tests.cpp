@@ -209,10 +209,11 @@ protected:
 
 TEST_F(ShaderTest, InspectionSortsUniformsIntoEngineNamedAndSamplers)
 {
-    OrvShader* shader = Load("attribute vec3 position;\nattribute vec2 uv;\nattribute vec4 extra;\n"
-                             "uniform mat4 orv_Ortho;\nuniform float values[4];\nuniform mat3 turn;\n"
-                             "uniform vec4 uvBounds0;\nuniform mat4 orv_World;\n",
-                             "uniform sampler2D texture0;\nuniform sampler2D shadowMap2;\nuniform vec2 orv_spritepos;\n");
+    OrvShader* shader =
+        Load("attribute vec3 position;\nattribute vec2 uv;\nattribute vec4 extra;\n"
+             "uniform mat4 orv_Ortho;\nuniform float values[4];\nuniform mat3 turn;\n"
+             "uniform vec4 uvBounds0;\nuniform mat4 orv_World;\n",
+             "uniform sampler2D texture0;\nuniform sampler2D shadowMap2;\nuniform vec2 orv_spritepos;\n");
     ASSERT_NE(shader, nullptr);
     ASSERT_TRUE(shader->IsValid());
     ASSERT_EQ(shader->attributes.size(), 3u);
@@ -363,7 +364,8 @@ TEST_F(ShaderTest, SpirvAndTemplates)
 
 TEST_F(ShaderTest, AReloadAssignsSamplerUnitsAtTheNextBinding)
 {
-    OrvShader* shader = Load("attribute vec3 position;\nuniform vec2 orv_resolution;\n", "uniform sampler2D texture1;\n");
+    OrvShader* shader =
+        Load("attribute vec3 position;\nuniform vec2 orv_resolution;\n", "uniform sampler2D texture1;\n");
     ASSERT_NE(shader, nullptr);
     Bind(shader);
     uint32_t uploads = m_pRenderer->GetUniformUploads(shader, "orv_resolution");

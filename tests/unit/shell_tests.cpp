@@ -1,8 +1,8 @@
 // The application shell with a scripted App: start-up, the message loop, the three process-wide
 // flags and the uncaught-exception box.
 #include "common/source/base/error_report.h"
-#include "common/source/files/folders.h"
 #include "common/source/core/shell.h"
+#include "common/source/files/folders.h"
 #include "engine_fixture.h"
 
 #include <fstream>
@@ -74,7 +74,8 @@ protected:
 
 TEST_F(ShellTest, AnErrorInBeginShowsTheBoxAndNoFrameRuns)
 {
-    g_Script.begin = [] {
+    g_Script.begin = []
+    {
         Engine::SetErrorMode(2);
         Orv::ReportError("Image 12 does not exist");
     };
@@ -108,10 +109,12 @@ TEST_F(ShellTest, StartUpCentresTheWindowAndInitialisesBeforeBegin)
 TEST_F(ShellTest, EveryWaitingEventIsHandledBeforeTheNextFrame)
 {
     std::vector<size_t> waitingAtFrame;
-    g_Script.begin = [] {
+    g_Script.begin = []
+    {
         for (int i = 0; i < 5; i++) Push(EventType::MouseMove);
     };
-    g_Script.loop = [&](int frame) {
+    g_Script.loop = [&](int frame)
+    {
         waitingAtFrame.push_back(Orv::Headless::GetWaitingEventCount());
         EXPECT_TRUE(Orv::GetShellState().insideFrame);
         if (frame == 0)
@@ -135,7 +138,8 @@ TEST_F(ShellTest, ClosingTheWindowEndsTheLoopBeforeAnotherFrame)
 
 TEST_F(ShellTest, AnErrorInAFrameShowsTheBoxAndEndsTheApplication)
 {
-    g_Script.loop = [](int frame) {
+    g_Script.loop = [](int frame)
+    {
         if (frame == 1)
         {
             Engine::SetErrorMode(2);
@@ -153,7 +157,8 @@ TEST_F(ShellTest, AnErrorInAFrameShowsTheBoxAndEndsTheApplication)
 TEST_F(ShellTest, ASizeChangeBetweenFramesRunsOneFrameButNeverInsideAFrame)
 {
     std::vector<bool> fromSizeChange;
-    g_Script.loop = [&](int frame) {
+    g_Script.loop = [&](int frame)
+    {
         fromSizeChange.push_back(Orv::Headless::GetWaitingEventCount() > 0);
         if (frame == 0)
         {
@@ -174,7 +179,8 @@ TEST_F(ShellTest, ASizeChangeBetweenFramesRunsOneFrameButNeverInsideAFrame)
 TEST_F(ShellTest, AnErrorInTheSizeChangeFrameIsBoxedWithItsOwnPrefix)
 {
     g_Script.begin = [] { Push(EventType::Resized); };
-    g_Script.loop = [](int) -> int {
+    g_Script.loop = [](int) -> int
+    {
         Engine::SetErrorMode(2);
         Orv::ReportError("Text 3 does not exist");
         return 0;
@@ -187,7 +193,8 @@ TEST_F(ShellTest, AnErrorInTheSizeChangeFrameIsBoxedWithItsOwnPrefix)
 
 TEST_F(ShellTest, AWindowMovedInOneRunStartsThereInTheNext)
 {
-    g_Script.begin = [] {
+    g_Script.begin = []
+    {
         Engine::SetWindowPosition(40, 30);
         Push(EventType::MoveSizeFinished);
     };

@@ -56,8 +56,7 @@ TEST_F(SpriteDrawTest, AlternatingImagesInDepthOrderAreOneCallEach)
     }
     EXPECT_EQ(RenderFrame().size(), 100u);
     // The same sprites sorted by image instead batch into two.
-    for (uint32_t id = 100001; id <= 100100; id++)
-        Engine::SetSpriteDepth(id, (id % 2) ? 1 : 2);
+    for (uint32_t id = 100001; id <= 100100; id++) Engine::SetSpriteDepth(id, (id % 2) ? 1 : 2);
     EXPECT_EQ(RenderFrame().size(), 2u);
 }
 
@@ -65,8 +64,7 @@ TEST_F(SpriteDrawTest, AlphaBelowOneBreaksABatchOfOpaqueSprites)
 {
     uint32_t image = MakeImage("opaque.png", 8, 8, {0, 0, 255, 255});
     uint32_t ids[3];
-    for (uint32_t& id : ids)
-        id = Engine::CreateSprite(image);
+    for (uint32_t& id : ids) id = Engine::CreateSprite(image);
     EXPECT_EQ(RenderFrame().size(), 1u);
     Engine::SetSpriteColorAlpha(ids[1], 200);
     auto& draws = RenderFrame();
@@ -198,7 +196,7 @@ TEST_F(SpriteDrawTest, TheBoundingCircleDecidesWhatIsOnScreen)
         float x, y;
         bool onScreen;
     };
-    const Case cases[] = {{960, 540, true}, {-70, 540, true},  {-71, 540, false},
+    const Case cases[] = {{960, 540, true},  {-70, 540, true},   {-71, 540, false},
                           {1990, 540, true}, {1991, 540, false}, {960, -71, false}};
     for (const Case& c : cases)
     {
@@ -238,9 +236,8 @@ TEST_F(SpriteDrawTest, ViewConversions)
         float world, screenX, screenY;
     };
     const Case cases[] = {
-        {0, 0, 1, 0, 100, 100, 100},           {50, 20, 1, 0, 100, 50, 80},
-        {50, 20, 2, 0, 100, 100, 160},         {0, 0, 2, 1, 960, 960, 1380},
-        {10, 0, 2, 1, 100, -780, -340},
+        {0, 0, 1, 0, 100, 100, 100},  {50, 20, 1, 0, 100, 50, 80},    {50, 20, 2, 0, 100, 100, 160},
+        {0, 0, 2, 1, 960, 960, 1380}, {10, 0, 2, 1, 100, -780, -340},
     };
     for (const Case& c : cases)
     {
@@ -260,8 +257,7 @@ TEST_F(SpriteDrawTest, ViewConversions)
 TEST_F(SpriteDrawTest, BatchesStopPast12000SpritesAndTheVertexArrayAt15000)
 {
     uint32_t image = MakeImage("many.png", 2, 2, {255, 255, 255, 255});
-    for (int i = 0; i < 20000; i++)
-        Engine::CreateSprite(image);
+    for (int i = 0; i < 20000; i++) Engine::CreateSprite(image);
     auto& draws = RenderFrame();
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].count, 12001 * 6);
@@ -274,28 +270,22 @@ TEST_F(SpriteDrawTest, CapacityGrowsByHalfAndShrinksAfterAHundredQuietFrames)
 {
     uint32_t image = MakeImage("cap.png", 2, 2, {255, 255, 255, 255});
     std::vector<uint32_t> ids;
-    for (int i = 0; i < 100; i++)
-        ids.push_back(Engine::CreateSprite(image));
+    for (int i = 0; i < 100; i++) ids.push_back(Engine::CreateSprite(image));
     RenderFrame();
     EXPECT_EQ(Manager().GetVertexCapacity(), 150);
     EXPECT_EQ(Manager().GetSortCapacity(), 150);
     EXPECT_EQ(m_pRecorder->GetCounters().indexUploads, 1u);
 
-    for (int i = 10; i < 100; i++)
-        Engine::SetSpriteVisible(ids[i], 0);
-    for (int frame = 0; frame < 100; frame++)
-        RenderFrame();
+    for (int i = 10; i < 100; i++) Engine::SetSpriteVisible(ids[i], 0);
+    for (int frame = 0; frame < 100; frame++) RenderFrame();
     EXPECT_EQ(Manager().GetSortCapacity(), 150);
     EXPECT_EQ(Manager().GetSortShrinkCount(), 100);
     // One busy frame in between starts the count again.
-    for (int i = 10; i < 100; i++)
-        Engine::SetSpriteVisible(ids[i], 1);
+    for (int i = 10; i < 100; i++) Engine::SetSpriteVisible(ids[i], 1);
     RenderFrame();
     EXPECT_EQ(Manager().GetSortShrinkCount(), 0);
-    for (int i = 10; i < 100; i++)
-        Engine::SetSpriteVisible(ids[i], 0);
-    for (int frame = 0; frame < 101; frame++)
-        RenderFrame();
+    for (int i = 10; i < 100; i++) Engine::SetSpriteVisible(ids[i], 0);
+    for (int frame = 0; frame < 101; frame++) RenderFrame();
     EXPECT_EQ(Manager().GetSortCapacity(), 15);
     EXPECT_EQ(Manager().GetVertexCapacity(), 150);
     RenderFrame();
@@ -310,8 +300,7 @@ TEST_F(SpriteDrawTest, SpritesThatNeedMoreThanABatchAreDrawnAlone)
     uint32_t image = MakeImage("alone.png", 8, 8, {255, 255, 255, 255});
     uint32_t extra = MakeImage("extra.png", 8, 8, {255, 255, 255, 255});
     uint32_t ids[5];
-    for (uint32_t& id : ids)
-        id = Engine::CreateSprite(image);
+    for (uint32_t& id : ids) id = Engine::CreateSprite(image);
     Engine::SetSpriteScissor(ids[1], 100, 200, 10, 20);
     Engine::SetSpriteAdditionalImage(ids[3], extra, 2);
     auto& draws = RenderFrame();
@@ -334,7 +323,8 @@ TEST_F(SpriteDrawTest, SpritesThatNeedMoreThanABatchAreDrawnAlone)
 TEST_F(SpriteDrawTest, AShaderWithPerSpriteConstantsDrawsEachSpriteAlone)
 {
     Orv::OrvShader* shader = m_pRecorder->LoadShader(
-        nullptr, "attribute vec3 position;\nattribute vec4 color;\nuniform mat4 orv_Ortho;\nuniform vec2 orv_spritepos;\n",
+        nullptr,
+        "attribute vec3 position;\nattribute vec4 color;\nuniform mat4 orv_Ortho;\nuniform vec2 orv_spritepos;\n",
         "uniform vec2 orv_spritesize;\n", "pos.vs", "pos.ps");
     ASSERT_NE(shader, nullptr);
     static Orv::OrvShader* s_pShader = nullptr;

@@ -21,8 +21,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // A new sprite's render state: depth tested and written with "less", counter-clockwise front
 // faces, back faces culled, no blending.
 constexpr uint32_t kOpaqueStateWord = StateBits::kDepthTest | StateBits::kDepthWrite |
-                                      (Orv::kDepthLess << StateBits::kDepthCompareShift) |
-                                      StateBits::kFrontFaceCCW | (Orv::kCullBack << StateBits::kCullShift);
+                                      (Orv::kDepthLess << StateBits::kDepthCompareShift) | StateBits::kFrontFaceCCW |
+                                      (Orv::kCullBack << StateBits::kCullShift);
 
 TEST_F(SpriteTest, AnImagelessSpriteIsTenByTenWhiteAndUntextured)
 {
@@ -39,10 +39,10 @@ TEST_F(SpriteTest, AnImagelessSpriteIsTenByTenWhiteAndUntextured)
     EXPECT_FLOAT_EQ(Engine::GetSpriteXByOffset(id), 5);
     cSprite* sprite = Sprite(id);
     EXPECT_EQ(sprite->GetShader(), Orv::GetDefaultShaders().color);
-    EXPECT_EQ(sprite->GetFlags(), cSprite::kVisible | cSprite::kActive | cSprite::kLayoutStale |
-                                      cSprite::kColorsStale | cSprite::kLoop | cSprite::kFollowsView |
-                                      cSprite::kRegistersWithImages | cSprite::kAutoWidth | cSprite::kAutoHeight |
-                                      cSprite::kSharedImage | cSprite::kPlacedByCorner);
+    EXPECT_EQ(sprite->GetFlags(), cSprite::kVisible | cSprite::kActive | cSprite::kLayoutStale | cSprite::kColorsStale |
+                                      cSprite::kLoop | cSprite::kFollowsView | cSprite::kRegistersWithImages |
+                                      cSprite::kAutoWidth | cSprite::kAutoHeight | cSprite::kSharedImage |
+                                      cSprite::kPlacedByCorner);
     EXPECT_EQ(sprite->GetRenderState().stateWord, kOpaqueStateWord);
     EXPECT_FLOAT_EQ(sprite->GetZ(), 0.001f);
 }
@@ -250,8 +250,8 @@ TEST_F(SpriteTest, AlphaSwitchesBetweenOpaqueAndBlendingUnlessTheImageHasAlpha)
     Engine::SetSpriteColorAlpha(opaque, 254);
     EXPECT_EQ(Engine::GetSpriteTransparency(opaque), 1);
     // Blending on with source alpha / one minus source alpha, no depth writes, less-or-equal.
-    const uint32_t alphaFactors = (Orv::kBlendSrcAlpha << StateBits::kBlendSrcShift) |
-                                  (Orv::kBlendOneMinusSrcAlpha << StateBits::kBlendDstShift);
+    const uint32_t alphaFactors =
+        (Orv::kBlendSrcAlpha << StateBits::kBlendSrcShift) | (Orv::kBlendOneMinusSrcAlpha << StateBits::kBlendDstShift);
     EXPECT_EQ(Sprite(opaque)->GetRenderState().stateWord,
               StateBits::kDepthTest | (Orv::kDepthLessEqual << StateBits::kDepthCompareShift) |
                   StateBits::kFrontFaceCCW | (Orv::kCullBack << StateBits::kCullShift) | StateBits::kBlend |

@@ -13,8 +13,8 @@ TEST(String, KeepsByteAndCharacterLengths)
         const char* text;
         uint32_t bytes, chars;
     };
-    for (Case c : {Case{"", 0, 0}, Case{"abc", 3, 3}, Case{"\xc3\xa9t\xc3\xa9", 5, 3},
-                   Case{"\xe2\x82\xac", 3, 1}, Case{"\xf0\x9f\x98\x80!", 5, 2}})
+    for (Case c : {Case{"", 0, 0}, Case{"abc", 3, 3}, Case{"\xc3\xa9t\xc3\xa9", 5, 3}, Case{"\xe2\x82\xac", 3, 1},
+                   Case{"\xf0\x9f\x98\x80!", 5, 2}})
     {
         cString s(c.text);
         EXPECT_EQ(s.GetLength(), c.bytes) << c.text;
@@ -31,8 +31,8 @@ TEST(String, TextThatIsNotUTF8IsTakenAsWindows1252)
         const char* utf8;
         uint32_t chars;
     };
-    for (Case c : {Case{"caf\xe9", "caf\xc3\xa9", 4},        // e acute
-                   Case{"\x80 5", "\xe2\x82\xac 5", 3},       // euro sign
+    for (Case c : {Case{"caf\xe9", "caf\xc3\xa9", 4},   // e acute
+                   Case{"\x80 5", "\xe2\x82\xac 5", 3}, // euro sign
                    Case{"\x93quoted\x94", "\xe2\x80\x9cquoted\xe2\x80\x9d", 8},
                    Case{"\x81", "\xc2\x81", 1},              // unassigned byte keeps its value
                    Case{"\xc0\xaf", "\xc3\x80\xc2\xaf", 2}}) // overlong form is not UTF-8

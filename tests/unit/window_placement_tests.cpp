@@ -25,11 +25,11 @@ TEST(WindowPlacementTest, SizesAreFittedToTheDesktopKeepingTheirAspect)
         int fittedWidth, fittedHeight;
     };
     const Case cases[] = {
-        {1920, 1080, 1366, 768, 1223, 688}, // the room is 1351 x 688; the height limits
-        {1024, 768, 1920, 1080, 1024, 768}, // fits already
+        {1920, 1080, 1366, 768, 1223, 688},   // the room is 1351 x 688; the height limits
+        {1024, 768, 1920, 1080, 1024, 768},   // fits already
         {1905, 1000, 1920, 1080, 1905, 1000}, // exactly the room
-        {3000, 500, 1920, 1080, 1905, 317}, // wider than the room: the width limits
-        {800, 2000, 1920, 1080, 400, 1000}, // taller than the room
+        {3000, 500, 1920, 1080, 1905, 317},   // wider than the room: the width limits
+        {800, 2000, 1920, 1080, 400, 1000},   // taller than the room
         {1920, 1080, 1920, 1080, 1777, 1000}, // a full-HD request on a full-HD desktop
         {0, 0, 1920, 1080, 1, 1},
         {-5, 10, 1920, 1080, 1, 10},
@@ -53,10 +53,8 @@ TEST(WindowPlacementTest, ANewWindowIsCentredOrMovedOntoTheDesktop)
     // Desktop 1920 x 1080.
     const Case cases[] = {
         {-1, -1, 1024, 768, 448, 131}, // vertical centre 50 pixels higher
-        {448, 156, 1024, 768, 448, 156},
-        {-20, -30, 1024, 768, 0, 0},
-        {1000, 500, 1024, 768, 896, 312},
-        {-1, -1, 1905, 1000, 7, 15},
+        {448, 156, 1024, 768, 448, 156},  {-20, -30, 1024, 768, 0, 0},
+        {1000, 500, 1024, 768, 896, 312}, {-1, -1, 1905, 1000, 7, 15},
     };
     for (const Case& c : cases)
     {
@@ -107,13 +105,7 @@ TEST(WindowPlacementTest, ASavedRectangleIsRestoredOnScreenWithSaneSizes)
         {"right before left", 500, 400, 500, 400, primary, {500, 500, 100, 100}},
         {"on a display since removed", 2200, 3224, 100, 868, primary, {896, 100, 1024, 768}},
         {"above and left of every display", -3000, -2000, -900, -100, primary, {0, 0, 1000, 800}},
-        {"on the remaining left display",
-         -1500,
-         -476,
-         200,
-         968,
-         {-1920, 0, 3840, 1080},
-         {-1500, 200, 1024, 768}},
+        {"on the remaining left display", -1500, -476, 200, 968, {-1920, 0, 3840, 1080}, {-1500, 200, 1024, 768}},
         {"sizes that overflow", INT_MIN, INT_MAX, INT_MIN, INT_MAX, primary, primary},
         {"larger than every display", 10, 5000, 10, 3000, primary, primary},
     };

@@ -1,10 +1,10 @@
 // The main window on the headless platform: creation and the saved position, the window-size
 // algorithm, the facade's small setters, and the window procedure's window events.
-#include "common/source/files/folders.h"
 #include "common/source/core/frame_cycle.h"
+#include "common/source/core/shell.h"
+#include "common/source/files/folders.h"
 #include "common/source/input/input_state.h"
 #include "common/source/window/main_window.h"
-#include "common/source/core/shell.h"
 #include "engine_fixture.h"
 #include "renderer/null/null_renderer.h"
 

@@ -1,6 +1,5 @@
 #include "error_report.h"
 
-
 #include <cstdio>
 #include <mutex>
 

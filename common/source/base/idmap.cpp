@@ -92,8 +92,7 @@ void* cIdMapBase::FindTextEntry(const char* key) const
     uint32_t length = static_cast<uint32_t>(strlen(key));
     for (Entry* entry = m_pBuckets[Bucket(HashText(key, length))]; entry; entry = entry->next)
     {
-        if (entry->keyLength == length && length > 0 && memcmp(entry->key, key, length) == 0)
-            return entry->object;
+        if (entry->keyLength == length && length > 0 && memcmp(entry->key, key, length) == 0) return entry->object;
     }
     return nullptr;
 }

@@ -52,8 +52,8 @@ public:
     void FormatV(const char* format, va_list args);
 
     // Byte-level helpers. Positions and counts are bytes.
-    int Find(char c) const;            // first position, or -1
-    int RevFind(char c) const;         // last position, or -1
+    int Find(char c) const;             // first position, or -1
+    int RevFind(char c) const;          // last position, or -1
     int FindStr(const char* str) const; // first position, or -1
     bool StartsWith(const char* prefix) const;
     bool EndsWith(const char* suffix) const;

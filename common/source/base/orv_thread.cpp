@@ -7,10 +7,7 @@
 namespace Orv
 {
 
-OrvThread::~OrvThread()
-{
-    Join();
-}
+OrvThread::~OrvThread() { Join(); }
 
 void OrvThread::Start()
 {
@@ -59,8 +56,7 @@ void OrvThread::Wake()
 bool OrvThread::SleepSafe(uint32_t ms)
 {
     std::unique_lock<std::mutex> lock(m_WakeLock);
-    bool woken =
-        m_WakeCondition.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_bWakeSignalled; });
+    bool woken = m_WakeCondition.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_bWakeSignalled; });
     m_bWakeSignalled = false;
     return woken;
 }

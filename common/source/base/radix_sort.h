@@ -17,8 +17,7 @@ namespace Orv
 template <typename T> T* RadixSortByKey(T* items, T* scratch, size_t count)
 {
     size_t i = 1;
-    while (i < count && items[i - 1].key <= items[i].key)
-        i++;
+    while (i < count && items[i - 1].key <= items[i].key) i++;
     if (i >= count) return items;
 
     uint32_t counts[4][256] = {};
@@ -45,8 +44,7 @@ template <typename T> T* RadixSortByKey(T* items, T* scratch, size_t count)
             table[bucket] = offset;
             offset += n;
         }
-        for (size_t j = 0; j < count; j++)
-            target[table[(source[j].key >> shift) & 0xFF]++] = source[j];
+        for (size_t j = 0; j < count; j++) target[table[(source[j].key >> shift) & 0xFF]++] = source[j];
         std::swap(source, target);
     }
     return source;

@@ -1,6 +1,5 @@
 #include "random.h"
 
-
 namespace Orv
 {
 

@@ -8,20 +8,20 @@
 #include "frame_cycle.h"
 
 #include "common/source/base/error_report.h"
+#include "common/source/base/random.h"
 #include "common/source/display/display.h"
 #include "common/source/engine.h"
-#include "engine_clock.h"
-#include "engine_families.h"
 #include "common/source/files/folders.h"
 #include "common/source/images/image.h"
 #include "common/source/input/input_state.h"
+#include "common/source/sprites/sprite_manager.h"
+#include "engine_clock.h"
+#include "engine_families.h"
 #include "platform/platform.h"
-#include "common/source/base/random.h"
 #include "renderer/renderer.h"
 #include "renderer/renderer_selection.h"
 #include "renderer/shader_constants.h"
 #include "shell.h"
-#include "common/source/sprites/sprite_manager.h"
 
 #include <cmath>
 #include <cstdlib>

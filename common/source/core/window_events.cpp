@@ -7,9 +7,9 @@
 //   [size]    size changes and the frame they run
 //   [events]  the dispatch
 #include "common/source/engine.h"
-#include "frame_cycle.h"
 #include "common/source/input/input_state.h"
 #include "common/source/window/main_window.h"
+#include "frame_cycle.h"
 #include "renderer/renderer.h"
 #include "shell.h"
 
@@ -105,8 +105,7 @@ void OnText(const char* text)
 void RunFrameForNewSize()
 {
     ShellState& shell = GetShellState();
-    if (!shell.engineInitialised || shell.insideFrame || Engine::IsCapturingImage() || !shell.app.loop)
-        return;
+    if (!shell.engineInitialised || shell.insideFrame || Engine::IsCapturingImage() || !shell.app.loop) return;
     try
     {
         if (Renderer* renderer = GetRenderer()) renderer->BeginFrame();
@@ -137,11 +136,16 @@ int MouseBit(Platform::MouseButtonId button)
 {
     switch (button)
     {
-    case Platform::MouseButtonId::Left: return kMouseLeft;
-    case Platform::MouseButtonId::Right: return kMouseRight;
-    case Platform::MouseButtonId::Middle: return kMouseMiddle;
-    case Platform::MouseButtonId::Extra1: return kMouseFourth;
-    case Platform::MouseButtonId::Extra2: return kMouseFifth;
+    case Platform::MouseButtonId::Left:
+        return kMouseLeft;
+    case Platform::MouseButtonId::Right:
+        return kMouseRight;
+    case Platform::MouseButtonId::Middle:
+        return kMouseMiddle;
+    case Platform::MouseButtonId::Extra1:
+        return kMouseFourth;
+    case Platform::MouseButtonId::Extra2:
+        return kMouseFifth;
     }
     return 0;
 }

@@ -26,8 +26,8 @@ void CreateDefaultShaders(Renderer* renderer)
 void ReleaseDefaultShaders(Renderer* renderer)
 {
     DefaultShaders& shaders = GetDefaultShaders();
-    for (OrvShader** shader : {&shaders.color, &shaders.texColor, &shaders.font, &shaders.quad,
-                               &shaders.particles3DTex, &shaders.particles3DColor})
+    for (OrvShader** shader : {&shaders.color, &shaders.texColor, &shaders.font, &shaders.quad, &shaders.particles3DTex,
+                               &shaders.particles3DColor})
     {
         if (!*shader) continue;
         if (renderer) renderer->DeleteShader(*shader);

@@ -6,9 +6,9 @@
 //   [clear]        the band-aware clear
 #include "display.h"
 
-#include "default_shaders.h"
 #include "common/source/core/engine_families.h"
 #include "common/source/core/frame_cycle.h"
+#include "default_shaders.h"
 #include "platform/platform.h"
 #include "renderer/renderer.h"
 

@@ -1,8 +1,8 @@
 // The [display] family of the facade: virtual resolution, aspect, device size, scissor, colours.
 #include "common/source/base/error_report.h"
-#include "display.h"
-#include "common/source/engine.h"
 #include "common/source/core/frame_cycle.h"
+#include "common/source/engine.h"
+#include "display.h"
 #include "platform/platform.h"
 #include "renderer/renderer.h"
 
@@ -59,8 +59,8 @@ void Engine::SetDisplayAspect(float aspect)
         display.displayAspect = aspect;
         display.aspectFollowsDevice = false;
     }
-    display.stretch = display.displayAspect /
-                      (static_cast<float>(display.virtualWidth) / static_cast<float>(display.virtualHeight));
+    display.stretch =
+        display.displayAspect / (static_cast<float>(display.virtualWidth) / static_cast<float>(display.virtualHeight));
     AfterVirtualAreaChange();
 }
 

@@ -22,14 +22,13 @@ namespace
 
 uint32_t FromLittleEndian(const unsigned char* b)
 {
-    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+           static_cast<uint32_t>(b[3]) << 24;
 }
 
 void ToLittleEndian(uint32_t value, unsigned char* b)
 {
-    for (int i = 0; i < 4; i++)
-        b[i] = static_cast<unsigned char>(value >> (8 * i));
+    for (int i = 0; i < 4; i++) b[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -213,10 +212,8 @@ int cFile::ReadUntil(char stop, bool trimLineEnds, cString& out)
     size_t first = 0;
     if (trimLineEnds)
     {
-        while (have > 0 && IsLineEnd(buffer[have - 1]))
-            have--;
-        while (first < have && IsLineEnd(buffer[first]))
-            first++;
+        while (have > 0 && IsLineEnd(buffer[have - 1])) have--;
+        while (first < have && IsLineEnd(buffer[first])) first++;
     }
     out.SetStrN(buffer.data() + first, static_cast<uint32_t>(have - first));
     return static_cast<int>(out.GetLength());

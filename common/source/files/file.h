@@ -50,9 +50,9 @@ public:
     unsigned char ReadByte();
     int32_t ReadInteger();
     float ReadFloat();
-    int ReadLine(cString& out);    // new length in bytes, or -1
-    int ReadString(cString& out);  // new length in bytes, or -1
-    int ReadString2(cString& out); // new length in bytes, or -1
+    int ReadLine(cString& out);                  // new length in bytes, or -1
+    int ReadString(cString& out);                // new length in bytes, or -1
+    int ReadString2(cString& out);               // new length in bytes, or -1
     int ReadData(void* buffer, uint32_t length); // bytes read, or -1
 
     void WriteByte(unsigned char value);
@@ -73,6 +73,5 @@ private:
     cString m_sName;            // unused on this platform
     uint32_t m_iMode = kRead;
 };
-
 
 } // namespace Orv

@@ -1,9 +1,9 @@
 // The [files] family of the facade: file ids over cFile.
 #include "common/source/base/error_report.h"
+#include "common/source/base/idmap.h"
 #include "common/source/engine.h"
 #include "file.h"
 #include "files_state.h"
-#include "common/source/base/idmap.h"
 
 #include <algorithm>
 #include <climits>
@@ -77,10 +77,7 @@ uint32_t Engine::OpenToRead(const char* name) { return OpenWithNewId(name, false
 void Engine::OpenToRead(uint32_t id, const char* name) { OpenWithId(id, name, false, false); }
 uint32_t Engine::OpenToWrite(const char* name, int append) { return OpenWithNewId(name, true, append > 0); }
 
-void Engine::OpenToWrite(uint32_t id, const char* name, int append)
-{
-    OpenWithId(id, name, true, append > 0);
-}
+void Engine::OpenToWrite(uint32_t id, const char* name, int append) { OpenWithId(id, name, true, append > 0); }
 
 void Engine::CloseFile(uint32_t id)
 {

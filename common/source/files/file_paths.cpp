@@ -64,8 +64,7 @@ bool FindRawFile(const char* name, cString& out)
 bool FindFileInRoot(const cString& root, const char* name, cString& out)
 {
     if (root.IsEmpty() || !name || !*name || IsRawName(name)) return false;
-    if (strchr(name, ':') || strstr(name, "../") || strstr(name, "..\\") || EndsWithSeparator(name))
-        return false;
+    if (strchr(name, ':') || strstr(name, "../") || strstr(name, "..\\") || EndsWithSeparator(name)) return false;
     ResolveName(root, name, out);
     return OpensForReading(out.GetStr());
 }

@@ -16,8 +16,7 @@ FilesState g_Files;
 void ResetFolderState()
 {
     cIdMap<cFile>& files = g_Files.files;
-    for (cFile* file = files.First(); file; file = files.Next())
-        delete file;
+    for (cFile* file = files.First(); file; file = files.Next()) delete file;
     files.Clear();
     g_Files.folders = FolderState{};
     g_Files.listing = FolderListing{};

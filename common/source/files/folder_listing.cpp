@@ -43,10 +43,8 @@ void AddNamesFrom(const cString& root, uint32_t flag, FolderListing& listing)
     if (!Platform::ListFolder(folder.GetStr(), entries)) return;
 
     std::unordered_map<std::string, size_t> fileIndex, folderIndex;
-    for (size_t i = 0; i < listing.files.names.size(); i++)
-        fileIndex[listing.files.names[i].name.GetStr()] = i;
-    for (size_t i = 0; i < listing.folders.names.size(); i++)
-        folderIndex[listing.folders.names[i].name.GetStr()] = i;
+    for (size_t i = 0; i < listing.files.names.size(); i++) fileIndex[listing.files.names[i].name.GetStr()] = i;
+    for (size_t i = 0; i < listing.folders.names.size(); i++) folderIndex[listing.folders.names[i].name.GetStr()] = i;
 
     for (const Platform::FolderEntry& entry : entries)
     {

@@ -86,8 +86,7 @@ cString AppDataBase()
 {
     cString base(Platform::GetLocalAppDataFolder().c_str());
     base.Replace('\\', '/');
-    while (base.EndsWith("/"))
-        base.Trunc(base.GetLength() - 1);
+    while (base.EndsWith("/")) base.Trunc(base.GetLength() - 1);
     return base;
 }
 
@@ -126,8 +125,7 @@ void BuildWriteFolder()
     if (base.IsEmpty())
     {
         base = state.mediaFolder;
-        while (base.EndsWith("/"))
-            base.Trunc(base.GetLength() - 1);
+        while (base.EndsWith("/")) base.Trunc(base.GetLength() - 1);
     }
     // With neither folder known the base would be the file-system root; no write folder is safer.
     if (!base.IsEmpty() && SetFolderPath(state.writeFolder, WriteFolderUnder(base), "write") &&
@@ -243,8 +241,7 @@ int Engine::SetFolder(const char* path)
     }
     if (strstr(path, ".."))
     {
-        ReportError(
-            "Invalid path for SetFolder, must not traverse backwards up the directory tree using ../");
+        ReportError("Invalid path for SetFolder, must not traverse backwards up the directory tree using ../");
         return 0;
     }
     cString folder;
@@ -286,8 +283,7 @@ int Engine::MakeFolder(const char* name)
     {
         if (!IsPlainFolderName(name))
         {
-            ReportError(
-                "Invalid folder name for MakeFolder, it must not contain the special characters / : \\ ..");
+            ReportError("Invalid folder name for MakeFolder, it must not contain the special characters / : \\ ..");
             return 0;
         }
         ResolveName(State().writeFolder, name, path);
@@ -316,8 +312,7 @@ void Engine::DeleteFolder(const char* name)
     {
         if (!IsPlainFolderName(name))
         {
-            ReportError(
-                "Invalid folder name for DeleteFolder, it must not contain the special characters / : \\ ..");
+            ReportError("Invalid folder name for DeleteFolder, it must not contain the special characters / : \\ ..");
             return;
         }
         const FolderState& state = State();

@@ -11,13 +11,13 @@
 #include "image.h"
 
 #include "common/source/base/error_report.h"
-#include "common/source/images/builtin/builtin_images.h"
+#include "common/source/base/idmap.h"
+#include "common/source/core/engine_families.h"
+#include "common/source/core/frame_cycle.h"
 #include "common/source/engine.h"
 #include "common/source/files/file_paths.h"
 #include "common/source/files/folders.h"
-#include "common/source/core/engine_families.h"
-#include "common/source/core/frame_cycle.h"
-#include "common/source/base/idmap.h"
+#include "common/source/images/builtin/builtin_images.h"
 #include "image_cacher.h"
 #include "image_pixels.h"
 #include "renderer/render_state.h"
@@ -56,7 +56,7 @@ cIdMap<cImage>& ImageTable() { return g_Images.table; }
 void RemoveAnimated(cImage* image)
 {
     g_Images.animated.erase(std::remove(g_Images.animated.begin(), g_Images.animated.end(), image),
-                           g_Images.animated.end());
+                            g_Images.animated.end());
 }
 
 bool IsGifName(const cString& name)
@@ -64,27 +64,17 @@ bool IsGifName(const cString& name)
     int dot = name.RevFind('.');
     if (dot < 0) return false;
     const char* ext = name.GetStr() + dot + 1;
-    return tolower(static_cast<unsigned char>(ext[0])) == 'g' &&
-           tolower(static_cast<unsigned char>(ext[1])) == 'i' &&
+    return tolower(static_cast<unsigned char>(ext[0])) == 'g' && tolower(static_cast<unsigned char>(ext[1])) == 'i' &&
            tolower(static_cast<unsigned char>(ext[2])) == 'f' && ext[3] == '\0';
 }
 
 } // namespace
 
-cImage* FindImage(uint32_t id)
-{
-    return ImageTable().Find(id);
-}
+cImage* FindImage(uint32_t id) { return ImageTable().Find(id); }
 
-ImageDefaults& GetImageDefaults()
-{
-    return g_Images.defaults;
-}
+ImageDefaults& GetImageDefaults() { return g_Images.defaults; }
 
-void SetImageUserHooks(const ImageUserHooks& hooks)
-{
-    g_Images.userHooks = hooks;
-}
+void SetImageUserHooks(const ImageUserHooks& hooks) { g_Images.userHooks = hooks; }
 
 //-----------------------------------------------------------------------------
 // [renderer]
@@ -131,20 +121,13 @@ cImage::cImage() : m_iSerial(g_Images.nextSerial++)
 cImage* cImage::GetRoot()
 {
     cImage* image = this;
-    while (image->m_pParent)
-        image = image->m_pParent;
+    while (image->m_pParent) image = image->m_pParent;
     return image;
 }
 
-RendererTexture* cImage::GetTexture()
-{
-    return GetRoot()->m_pTexture;
-}
+RendererTexture* cImage::GetTexture() { return GetRoot()->m_pTexture; }
 
-size_t cImage::GetFrameCount() const
-{
-    return m_Frames.size();
-}
+size_t cImage::GetFrameCount() const { return m_Frames.size(); }
 
 void cImage::ResetForLoad()
 {
@@ -159,8 +142,8 @@ bool cImage::LoadBuiltin(const BuiltinImage& builtin)
 {
     DecodedImage picture;
     if (!DecodePNG(builtin.png, builtin.pngSize, picture)) return false;
-    if (!LoadFromData(static_cast<int>(picture.width), static_cast<int>(picture.height),
-                      picture.pixels.data(), kFormatRGBA))
+    if (!LoadFromData(static_cast<int>(picture.width), static_cast<int>(picture.height), picture.pixels.data(),
+                      kFormatRGBA))
         return false;
     for (size_t i = 0; i < builtin.glyphCount; i++)
     {
@@ -242,8 +225,8 @@ bool cImage::Load(const char* file, bool blackIsAlpha)
         m_bBlackIsAlpha = true;
         ApplyBlackIsAlpha(picture.pixels.data(), picture.width, picture.height);
     }
-    if (!LoadFromData(static_cast<int>(picture.width), static_cast<int>(picture.height),
-                      picture.pixels.data(), kFormatRGBA))
+    if (!LoadFromData(static_cast<int>(picture.width), static_cast<int>(picture.height), picture.pixels.data(),
+                      kFormatRGBA))
         return false;
     LoadSideFile();
     return true;
@@ -281,8 +264,8 @@ bool cImage::LoadResized(const char* file, float scaleX, float scaleY, bool blac
                        newWidth, newHeight);
     }
     std::vector<uint8_t> resized(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 4);
-    ResampleRGBA(picture.pixels.data(), picture.width, picture.height, resized.data(),
-                 static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight));
+    ResampleRGBA(picture.pixels.data(), picture.width, picture.height, resized.data(), static_cast<uint32_t>(newWidth),
+                 static_cast<uint32_t>(newHeight));
     if (!LoadFromData(newWidth, newHeight, resized.data(), kFormatRGBA)) return false;
     m_fScale = static_cast<float>(newWidth) / static_cast<float>(picture.width);
     if (!builtin) LoadSideFile();
@@ -361,8 +344,8 @@ bool cImage::LoadFromData(int width, int height, const uint8_t* pixels, uint32_t
     }
 
     const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
-    const bool powerOfTwo = ((flags & TextureFlags::kGenerateMipmaps) && !SupportsNonPowerOfTwoMipmaps()) ||
-                            !SupportsNonPowerOfTwo();
+    const bool powerOfTwo =
+        ((flags & TextureFlags::kGenerateMipmaps) && !SupportsNonPowerOfTwoMipmaps()) || !SupportsNonPowerOfTwo();
     m_iTextureWidth = powerOfTwo ? NextPowerOfTwo(w) : w;
     m_iTextureHeight = powerOfTwo ? NextPowerOfTwo(h) : h;
     const uint8_t* upload = picture;
@@ -372,14 +355,12 @@ bool cImage::LoadFromData(int width, int height, const uint8_t* pixels, uint32_t
         const uint32_t offsetX = (m_iTextureWidth - w) / 2, offsetY = (m_iTextureHeight - h) / 2;
         const float textureWidth = static_cast<float>(m_iTextureWidth);
         const float textureHeight = static_cast<float>(m_iTextureHeight);
-        const float u1 = static_cast<float>(offsetX) / textureWidth,
-                    v1 = static_cast<float>(offsetY) / textureHeight;
+        const float u1 = static_cast<float>(offsetX) / textureWidth, v1 = static_cast<float>(offsetY) / textureHeight;
         SetUVs(u1, v1, static_cast<float>(w) / textureWidth + u1, static_cast<float>(h) / textureHeight + v1);
         m_bPadded = true;
         flags |= TextureFlags::kUVBounds;
         padded.resize(size_t{m_iTextureWidth} * m_iTextureHeight * bytesPerPixel);
-        PadToTexture(picture, w, h, bytesPerPixel, padded.data(), m_iTextureWidth, m_iTextureHeight, offsetX,
-                     offsetY);
+        PadToTexture(picture, w, h, bytesPerPixel, padded.data(), m_iTextureWidth, m_iTextureHeight, offsetX, offsetY);
         upload = padded.data();
     }
     else
@@ -400,8 +381,8 @@ bool cImage::LoadFromData(int width, int height, const uint8_t* pixels, uint32_t
 
     if (Renderer* renderer = GetRenderer())
     {
-        renderer->CreateImage2D(format == kFormatAlpha ? kImageAlpha : kImageRGBA, m_iTextureWidth,
-                                m_iTextureHeight, upload, flags & ~TextureFlags::kRenderTarget, &m_pTexture);
+        renderer->CreateImage2D(format == kFormatAlpha ? kImageAlpha : kImageRGBA, m_iTextureWidth, m_iTextureHeight,
+                                upload, flags & ~TextureFlags::kRenderTarget, &m_pTexture);
     }
     return true;
 }
@@ -472,8 +453,7 @@ bool cImage::LoadSubImage(cImage* parent, const char* name)
 {
     if (!parent) return false;
     if (!name) name = "";
-    if (parent->m_pParent)
-        ReportError("Error loading sub image - Cannot load sub images from other sub images ");
+    if (parent->m_pParent) ReportError("Error loading sub image - Cannot load sub images from other sub images ");
     const SubImageEntry* entry = parent->FindSubImage(name);
     if (!entry)
     {
@@ -532,16 +512,14 @@ void cImage::UpdateFrame(double now)
     if (DecompressPixels(frame.compressed.data(), frame.compressed.size(), pixels.data(), pixels.size()))
     {
         if (m_bBlackIsAlpha) ApplyBlackIsAlpha(pixels.data(), m_iFrameWidth, m_iFrameHeight);
-        LoadFromData(static_cast<int>(m_iFrameWidth), static_cast<int>(m_iFrameHeight), pixels.data(),
-                     kFormatRGBA);
+        LoadFromData(static_cast<int>(m_iFrameWidth), static_cast<int>(m_iFrameHeight), pixels.data(), kFormatRGBA);
     }
     m_dFrameStart = now;
 }
 
 void StepAnimatedImages(double now)
 {
-    for (cImage* image : g_Images.animated)
-        image->UpdateFrame(now);
+    for (cImage* image : g_Images.animated) image->UpdateFrame(now);
 }
 
 //-----------------------------------------------------------------------------
@@ -572,8 +550,7 @@ void cImage::SetMinFilter(uint32_t linear)
     }
     // The renderer gives magnification the same choice, so the flags follow it: a later upload
     // (the next GIF frame) then samples as this call left the texture.
-    const uint32_t nearest =
-        TextureFlags::kMinNearest | TextureFlags::kNearestPair | TextureFlags::kMagNearest;
+    const uint32_t nearest = TextureFlags::kMinNearest | TextureFlags::kNearestPair | TextureFlags::kMagNearest;
     if (linear)
         m_iTextureFlags &= ~nearest;
     else
@@ -662,14 +639,12 @@ cImage::~cImage()
     if (!g_Images.resetting && m_pSpriteUsers && g_Images.userHooks.dropFromSprite)
     {
         std::vector<cSprite*> sprites(m_pSpriteUsers->begin(), m_pSpriteUsers->end());
-        for (cSprite* sprite : sprites)
-            g_Images.userHooks.dropFromSprite(sprite, this);
+        for (cSprite* sprite : sprites) g_Images.userHooks.dropFromSprite(sprite, this);
     }
     if (!g_Images.resetting && m_pTextUsers && g_Images.userHooks.dropFromText)
     {
         std::vector<cText*> texts(m_pTextUsers->begin(), m_pTextUsers->end());
-        for (cText* text : texts)
-            g_Images.userHooks.dropFromText(text, this);
+        for (cText* text : texts) g_Images.userHooks.dropFromText(text, this);
     }
     ForgetUsers();
 
@@ -785,22 +760,13 @@ cImage* LookUpImage(uint32_t id)
     return image;
 }
 
-uint32_t ClampMode(uint32_t mode)
-{
-    return mode >= 2 ? 1 : mode;
-}
+uint32_t ClampMode(uint32_t mode) { return mode >= 2 ? 1 : mode; }
 
-const char* Text(const char* text)
-{
-    return text ? text : "";
-}
+const char* Text(const char* text) { return text ? text : ""; }
 
 } // namespace
 
-uint32_t Engine::LoadImage(const char* file)
-{
-    return LoadImage(file, 0);
-}
+uint32_t Engine::LoadImage(const char* file) { return LoadImage(file, 0); }
 
 uint32_t Engine::LoadImage(const char* file, int blackIsAlpha)
 {
@@ -809,10 +775,7 @@ uint32_t Engine::LoadImage(const char* file, int blackIsAlpha)
     return AddImage(id, [&](cImage& image) { return image.Load(file, blackIsAlpha > 0); });
 }
 
-void Engine::LoadImage(uint32_t id, const char* file)
-{
-    LoadImage(id, file, 0);
-}
+void Engine::LoadImage(uint32_t id, const char* file) { LoadImage(id, file, 0); }
 
 void Engine::LoadImage(uint32_t id, const char* file, int blackIsAlpha)
 {
@@ -829,8 +792,7 @@ uint32_t Engine::LoadImageResized(const char* file, float scaleX, float scaleY, 
     }
     uint32_t id = FreeImageId("Failed to load resized image ", Text(file));
     if (!id) return 0;
-    return AddImage(id,
-                    [&](cImage& image) { return image.LoadResized(file, scaleX, scaleY, blackIsAlpha > 0); });
+    return AddImage(id, [&](cImage& image) { return image.LoadResized(file, scaleX, scaleY, blackIsAlpha > 0); });
 }
 
 void Engine::LoadImageResized(uint32_t id, const char* file, float scaleX, float scaleY, int blackIsAlpha)
@@ -894,10 +856,7 @@ void Engine::DeleteImage(uint32_t id)
     delete image;
 }
 
-int Engine::GetImageExists(uint32_t id)
-{
-    return ImageTable().Find(id) ? 1 : 0;
-}
+int Engine::GetImageExists(uint32_t id) { return ImageTable().Find(id) ? 1 : 0; }
 
 float Engine::GetImageWidth(uint32_t id)
 {
@@ -931,29 +890,14 @@ void Engine::SetImageWrapV(uint32_t id, uint32_t mode)
     if (cImage* image = LookUpImage(id)) image->SetWrapV(mode);
 }
 
-void Engine::SetDefaultMagFilter(uint32_t mode)
-{
-    g_Images.defaults.magFilter = ClampMode(mode);
-}
+void Engine::SetDefaultMagFilter(uint32_t mode) { g_Images.defaults.magFilter = ClampMode(mode); }
 
-void Engine::SetDefaultMinFilter(uint32_t mode)
-{
-    g_Images.defaults.minFilter = ClampMode(mode);
-}
+void Engine::SetDefaultMinFilter(uint32_t mode) { g_Images.defaults.minFilter = ClampMode(mode); }
 
-void Engine::SetDefaultWrapU(uint32_t mode)
-{
-    g_Images.defaults.wrapU = ClampMode(mode);
-}
+void Engine::SetDefaultWrapU(uint32_t mode) { g_Images.defaults.wrapU = ClampMode(mode); }
 
-void Engine::SetDefaultWrapV(uint32_t mode)
-{
-    g_Images.defaults.wrapV = ClampMode(mode);
-}
+void Engine::SetDefaultWrapV(uint32_t mode) { g_Images.defaults.wrapV = ClampMode(mode); }
 
-void Engine::SetGenerateMipmaps(int generate)
-{
-    g_Images.defaults.generateMipmaps = generate > 0;
-}
+void Engine::SetGenerateMipmaps(int generate) { g_Images.defaults.generateMipmaps = generate > 0; }
 
 } // namespace Orv

@@ -9,9 +9,9 @@
 // Everything here belongs to the main thread; the image cache thread touches no image.
 #pragma once
 
+#include "common/source/base/orv_string.h"
 #include "common/source/images/decode/image_decode.h"
 #include "image_subimages.h"
-#include "common/source/base/orv_string.h"
 #include "renderer/shader_constants.h"
 
 #include <array>

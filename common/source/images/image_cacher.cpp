@@ -40,10 +40,7 @@ bool HasExtension(const char* name, const char* extension)
 
 } // namespace
 
-ImageCacher::~ImageCacher()
-{
-    Join();
-}
+ImageCacher::~ImageCacher() { Join(); }
 
 void ImageCacher::CachedName(const char* file, float scaleX, float scaleY, cString& out)
 {
@@ -62,10 +59,7 @@ void ImageCacher::Queue(Job job)
     Wake();
 }
 
-void ImageCacher::QueuePreCache(PreCacheJob job)
-{
-    Queue(Job{false, std::move(job), {}});
-}
+void ImageCacher::QueuePreCache(PreCacheJob job) { Queue(Job{false, std::move(job), {}}); }
 
 bool ImageCacher::QueueSave(SaveJob job)
 {
@@ -130,13 +124,12 @@ void ImageCacher::RunPreCache(const PreCacheJob& job)
         float factor = static_cast<float>(limit) / static_cast<float>(std::max(width, height));
         width = std::clamp(static_cast<int>(std::lround(static_cast<float>(width) * factor)), 1, limit);
         height = std::clamp(static_cast<int>(std::lround(static_cast<float>(height) * factor)), 1, limit);
-        ReportWarningF(
-            "Pre-cache final image size is larger than the device can support, it will be reduced to %dx%d",
-            width, height);
+        ReportWarningF("Pre-cache final image size is larger than the device can support, it will be reduced to %dx%d",
+                       width, height);
     }
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    ResampleRGBA(source.pixels.data(), source.width, source.height, pixels.data(),
-                 static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    ResampleRGBA(source.pixels.data(), source.width, source.height, pixels.data(), static_cast<uint32_t>(width),
+                 static_cast<uint32_t>(height));
     std::vector<uint8_t> png;
     cString cachedName;
     CachedName(job.file.GetStr(), job.scaleX, job.scaleY, cachedName);
@@ -176,9 +169,8 @@ void ImageCacher::RunSave(const SaveJob& job)
         return;
     }
     std::vector<uint8_t> bytes;
-    bool encoded = HasExtension(job.file.GetStr(), "png")
-                       ? EncodePNG(pixels, job.width, job.height, bytes)
-                       : EncodeJPEG(pixels, job.width, job.height, 95, bytes);
+    bool encoded = HasExtension(job.file.GetStr(), "png") ? EncodePNG(pixels, job.width, job.height, bytes)
+                                                          : EncodeJPEG(pixels, job.width, job.height, 95, bytes);
     if (encoded) WriteBytes(job.file.GetStr(), bytes);
 }
 
@@ -188,9 +180,6 @@ ImageCacher* GetImageCacher(bool create)
     return g_pCacher.get();
 }
 
-void StopImageCacher()
-{
-    g_pCacher.reset();
-}
+void StopImageCacher() { g_pCacher.reset(); }
 
 } // namespace Orv

@@ -9,8 +9,7 @@ namespace Orv
 uint32_t NextPowerOfTwo(uint32_t value)
 {
     uint32_t result = 1;
-    while (result < value && result < 0x80000000u)
-        result <<= 1;
+    while (result < value && result < 0x80000000u) result <<= 1;
     return result;
 }
 
@@ -25,18 +24,14 @@ void PadToTexture(const uint8_t* src, uint32_t width, uint32_t height, uint32_t 
         uint8_t* row = dst + (size_t{y} + offsetY) * rowBytes;
         const uint8_t* in = src + size_t{y} * width * pixelBytes;
         memcpy(row + offsetX * pixelBytes, in, width * pixelBytes);
-        for (uint32_t x = 0; x < offsetX; x++)
-            memcpy(row + x * pixelBytes, in, pixelBytes);
+        for (uint32_t x = 0; x < offsetX; x++) memcpy(row + x * pixelBytes, in, pixelBytes);
         const uint8_t* last = in + (width - 1) * pixelBytes;
-        for (uint32_t x = offsetX + width; x < textureWidth; x++)
-            memcpy(row + x * pixelBytes, last, pixelBytes);
+        for (uint32_t x = offsetX + width; x < textureWidth; x++) memcpy(row + x * pixelBytes, last, pixelBytes);
     }
     const uint8_t* firstRow = dst + size_t{offsetY} * rowBytes;
-    for (uint32_t y = 0; y < offsetY; y++)
-        memcpy(dst + size_t{y} * rowBytes, firstRow, rowBytes);
+    for (uint32_t y = 0; y < offsetY; y++) memcpy(dst + size_t{y} * rowBytes, firstRow, rowBytes);
     const uint8_t* lastRow = dst + (size_t{offsetY} + height - 1) * rowBytes;
-    for (uint32_t y = offsetY + height; y < textureHeight; y++)
-        memcpy(dst + size_t{y} * rowBytes, lastRow, rowBytes);
+    for (uint32_t y = offsetY + height; y < textureHeight; y++) memcpy(dst + size_t{y} * rowBytes, lastRow, rowBytes);
 }
 
 bool BuildAlphaMask(const uint8_t* rgba, uint32_t width, uint32_t height, std::vector<uint8_t>& mask)

@@ -54,8 +54,8 @@ TapTable BuildTaps(uint32_t srcSize, uint32_t dstSize)
 
 // Resamples count lines: line k of the source starts at src + k * srcLineStep and its pixels are
 // srcPixelStep bytes apart; likewise for the destination.
-void ResampleLines(const TapTable& table, uint32_t count, const uint8_t* src, size_t srcLineStep,
-                   size_t srcPixelStep, uint8_t* dst, size_t dstLineStep, size_t dstPixelStep)
+void ResampleLines(const TapTable& table, uint32_t count, const uint8_t* src, size_t srcLineStep, size_t srcPixelStep,
+                   uint8_t* dst, size_t dstLineStep, size_t dstPixelStep)
 {
     const uint32_t dstSize = static_cast<uint32_t>(table.first.size() - 1);
     for (uint32_t line = 0; line < count; line++)
@@ -73,15 +73,14 @@ void ResampleLines(const TapTable& table, uint32_t count, const uint8_t* src, si
                 alpha += static_cast<uint64_t>(pixel[3]) * tap.weight;
                 alphaWeight += tap.weight;
                 if (pixel[3] == 0) continue;
-                for (int c = 0; c < 3; c++)
-                    colour[c] += static_cast<uint64_t>(pixel[c]) * tap.weight;
+                for (int c = 0; c < 3; c++) colour[c] += static_cast<uint64_t>(pixel[c]) * tap.weight;
                 colourWeight += tap.weight;
             }
             uint8_t* target = out + i * dstPixelStep;
             for (int c = 0; c < 3; c++)
             {
-                target[c] = colourWeight ? static_cast<uint8_t>((colour[c] + colourWeight / 2) / colourWeight)
-                                         : uint8_t{0};
+                target[c] =
+                    colourWeight ? static_cast<uint8_t>((colour[c] + colourWeight / 2) / colourWeight) : uint8_t{0};
             }
             target[3] = static_cast<uint8_t>((alpha + alphaWeight / 2) / alphaWeight);
         }

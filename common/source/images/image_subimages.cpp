@@ -14,17 +14,12 @@ namespace Orv
 namespace
 {
 
-bool IsTrimmed(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 void Trim(const char* start, const char* end, cString& out)
 {
-    while (start < end && IsTrimmed(*start))
-        start++;
-    while (end > start && IsTrimmed(end[-1]))
-        end--;
+    while (start < end && IsTrimmed(*start)) start++;
+    while (end > start && IsTrimmed(end[-1])) end--;
     out.SetStrN(start, static_cast<uint32_t>(end - start));
 }
 
@@ -55,8 +50,7 @@ private:
 bool ParsePair(const cString& line, const char* key, float& a, float& b)
 {
     const char* text = line.GetStr();
-    while (*text == ' ' || *text == '\t')
-        text++;
+    while (*text == ' ' || *text == '\t') text++;
     size_t keyLength = strlen(key);
     if (strncmp(text, key, keyLength) != 0 || text[keyLength] != ':') return false;
     const char* colon = text + keyLength;
@@ -123,8 +117,7 @@ void ReadAtlasLines(LineSource& source, const char* fileName, std::vector<SubIma
     for (int i = 0; i < 5 && source.NextLine(line); i++)
     {
     }
-    while (!found && source.NextLine(line))
-        found = line.StartsWith("repeat: ");
+    while (!found && source.NextLine(line)) found = line.StartsWith("repeat: ");
     if (!found)
     {
         ReportErrorF("Unrecognised .atlas file format: %s", fileName);

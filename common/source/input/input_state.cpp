@@ -13,9 +13,9 @@
 #include "common/source/core/engine_families.h"
 
 #include "common/source/base/error_report.h"
-#include "common/source/display/display.h"
 #include "common/source/core/engine_clock.h"
 #include "common/source/core/frame_cycle.h"
+#include "common/source/display/display.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -343,8 +343,7 @@ void RollPointerOver(InputState& state)
     state.pointerDownBefore = state.pointerDown;
     state.pointerDown = 0;
     const MouseRecord& mouse = state.mice[0];
-    if (mouse.exists && (mouse.flags & kMouseLeft) && !(mouse.flags & kMouseTakenByControl))
-        state.pointerDown = 1;
+    if (mouse.exists && (mouse.flags & kMouseLeft) && !(mouse.flags & kMouseTakenByControl)) state.pointerDown = 1;
     if (!state.touchRegistered) return;
     for (const TouchEntry& touch : state.touches)
         if (touch.active && !touch.takenByControl) state.pointerDown = 1;
@@ -357,8 +356,7 @@ void RollTouchesOver(InputState& state)
     {
         if (!touch.active) continue;
         touch.duration = now - touch.startTime;
-        if (!touch.released && touch.kind == kTouchUndecided && touch.duration > 1.0f)
-            touch.kind = kTouchHeld;
+        if (!touch.released && touch.kind == kTouchUndecided && touch.duration > 1.0f) touch.kind = kTouchHeld;
     }
     for (TouchEntry& touch : state.touches)
         if (touch.active && touch.released) touch = TouchEntry{};
@@ -367,8 +365,8 @@ void RollTouchesOver(InputState& state)
 void RollMiceOver(InputState& state)
 {
     constexpr int kDownBits[] = {kMouseLeft, kMouseRight, kMouseMiddle, kMouseFourth, kMouseFifth};
-    constexpr int kBeforeBits[] = {kMouseLeftBefore, kMouseRightBefore, kMouseMiddleBefore,
-                                   kMouseFourthBefore, kMouseFifthBefore};
+    constexpr int kBeforeBits[] = {kMouseLeftBefore, kMouseRightBefore, kMouseMiddleBefore, kMouseFourthBefore,
+                                   kMouseFifthBefore};
     for (MouseRecord& mouse : state.mice)
     {
         if (!mouse.exists) continue;

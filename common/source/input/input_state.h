@@ -17,7 +17,7 @@ constexpr uint32_t kTouchEntries = 10;
 constexpr uint32_t kTypedTextBytes = 1024;
 
 // Engine key codes for keys the Windows codes do not tell apart.
-constexpr uint32_t kKeyLeftShift = 257;  // 258 right shift, 259-260 control, 261-262 alt
+constexpr uint32_t kKeyLeftShift = 257;    // 258 right shift, 259-260 control, 261-262 alt
 constexpr uint32_t kKeyTopRowDigit0 = 263; // 263-272: the digits of the main keyboard
 
 // Mouse record flag bits.

@@ -10,9 +10,9 @@
 #include "sprite_state.h"
 
 #include "common/source/base/error_report.h"
+#include "common/source/core/frame_cycle.h"
 #include "common/source/display/default_shaders.h"
 #include "common/source/display/display.h"
-#include "common/source/core/frame_cycle.h"
 #include "common/source/images/image.h"
 #include "renderer/renderer.h"
 #include "renderer/shader_constants.h"
@@ -30,7 +30,6 @@ namespace Orv
 
 namespace
 {
-
 
 constexpr float kTwoPi = 6.2831855f;
 
@@ -92,21 +91,20 @@ cSprite::cSprite(cImage* image, bool owned)
 
 cSprite::cSprite(const cSprite& source)
     : m_Layout(source.m_Layout), m_RenderState(source.m_RenderState), m_iHighestStage(source.m_iHighestStage),
-      m_fX(source.m_fX), m_fY(source.m_fY), m_fZ(source.m_fZ), m_iDepth(source.m_iDepth),
-      m_fWidth(source.m_fWidth), m_fHeight(source.m_fHeight), m_fOffsetX(source.m_fOffsetX),
-      m_fOffsetY(source.m_fOffsetY), m_fAngle(source.m_fAngle), m_fCos(source.m_fCos), m_fSin(source.m_fSin),
-      m_fUnscaledWidth(source.m_fUnscaledWidth), m_fUnscaledHeight(source.m_fUnscaledHeight),
-      m_iFlags(source.m_iFlags), m_fVisualRadius(source.m_fVisualRadius),
-      m_fCollisionRadius(source.m_fCollisionRadius), m_pParentTransform(source.m_pParentTransform),
-      m_pImage(source.m_pImage), m_iImageID(source.m_iImageID), m_Color(source.m_Color), m_pShader(source.m_pShader),
-      m_fUVBorder(source.m_fUVBorder), m_fUVOffsetU(source.m_fUVOffsetU), m_fUVOffsetV(source.m_fUVOffsetV),
-      m_fUVScaleU(source.m_fUVScaleU), m_fUVScaleV(source.m_fUVScaleV), m_bCustomUVs(source.m_bCustomUVs),
-      m_bPlainUVs(source.m_bPlainUVs),
+      m_fX(source.m_fX), m_fY(source.m_fY), m_fZ(source.m_fZ), m_iDepth(source.m_iDepth), m_fWidth(source.m_fWidth),
+      m_fHeight(source.m_fHeight), m_fOffsetX(source.m_fOffsetX), m_fOffsetY(source.m_fOffsetY),
+      m_fAngle(source.m_fAngle), m_fCos(source.m_fCos), m_fSin(source.m_fSin),
+      m_fUnscaledWidth(source.m_fUnscaledWidth), m_fUnscaledHeight(source.m_fUnscaledHeight), m_iFlags(source.m_iFlags),
+      m_fVisualRadius(source.m_fVisualRadius), m_fCollisionRadius(source.m_fCollisionRadius),
+      m_pParentTransform(source.m_pParentTransform), m_pImage(source.m_pImage), m_iImageID(source.m_iImageID),
+      m_Color(source.m_Color), m_pShader(source.m_pShader), m_fUVBorder(source.m_fUVBorder),
+      m_fUVOffsetU(source.m_fUVOffsetU), m_fUVOffsetV(source.m_fUVOffsetV), m_fUVScaleU(source.m_fUVScaleU),
+      m_fUVScaleV(source.m_fUVScaleV), m_bCustomUVs(source.m_bCustomUVs), m_bPlainUVs(source.m_bPlainUVs),
       m_Frames(source.m_Frames), m_iFrameWidth(source.m_iFrameWidth), m_iFrameHeight(source.m_iFrameHeight),
-      m_iCurrentFrame(source.m_iCurrentFrame), m_iFirstFrame(source.m_iFirstFrame),
-      m_iLastFrame(source.m_iLastFrame), m_fFrameDelay(source.m_fFrameDelay), m_fFrameTime(source.m_fFrameTime),
-      m_iShapeType(source.m_iShapeType), m_fUnscaledCircleRadius(source.m_fUnscaledCircleRadius),
-      m_iGroup(source.m_iGroup), m_iCategoryBits(source.m_iCategoryBits), m_iCollideBits(source.m_iCollideBits),
+      m_iCurrentFrame(source.m_iCurrentFrame), m_iFirstFrame(source.m_iFirstFrame), m_iLastFrame(source.m_iLastFrame),
+      m_fFrameDelay(source.m_fFrameDelay), m_fFrameTime(source.m_fFrameTime), m_iShapeType(source.m_iShapeType),
+      m_fUnscaledCircleRadius(source.m_fUnscaledCircleRadius), m_iGroup(source.m_iGroup),
+      m_iCategoryBits(source.m_iCategoryBits), m_iCollideBits(source.m_iCollideBits),
       m_iBlendFactors(source.m_iBlendFactors), m_iTransparency(source.m_iTransparency)
 {
     std::copy(source.m_pStages, source.m_pStages + kMaxStages, m_pStages);
@@ -173,8 +171,7 @@ void cSprite::ReleaseRendererCaches()
 
 void DeleteEverySprite()
 {
-    while (g_Sprites.firstSprite)
-        delete g_Sprites.firstSprite;
+    while (g_Sprites.firstSprite) delete g_Sprites.firstSprite;
     g_Sprites.lastSerial = 0;
 }
 
@@ -473,8 +470,7 @@ void cSprite::DropImage(cImage* image)
 {
     if (!image) return;
     bool framesUse = false;
-    for (const SpriteFrame& frame : m_Frames)
-        framesUse = framesUse || frame.image == image;
+    for (const SpriteFrame& frame : m_Frames) framesUse = framesUse || frame.image == image;
     if (framesUse) ClearAnimation();
     for (int stage = 1; stage < kMaxStages; stage++)
         if (m_pStages[stage] == image) SetAdditionalImage(nullptr, stage);
@@ -579,9 +575,15 @@ void cSprite::ApplyTransparency(uint8_t mode)
         state.stateWord |= StateBits::kDepthWrite;
         state.SetDepthFunction(kDepthLess);
         return;
-    case kAlphaBlend: state.SetBlend(kBlendSrcAlpha, kBlendOneMinusSrcAlpha); break;
-    case kAdditive: state.SetBlend(kBlendOne, kBlendOne); break;
-    default: state.SetBlend(m_iBlendFactors >> 4, m_iBlendFactors & 0xF); break;
+    case kAlphaBlend:
+        state.SetBlend(kBlendSrcAlpha, kBlendOneMinusSrcAlpha);
+        break;
+    case kAdditive:
+        state.SetBlend(kBlendOne, kBlendOne);
+        break;
+    default:
+        state.SetBlend(m_iBlendFactors >> 4, m_iBlendFactors & 0xF);
+        break;
     }
     state.stateWord &= ~StateBits::kDepthWrite;
     state.SetDepthFunction(kDepthLessEqual);

@@ -82,9 +82,9 @@ public:
 
     // Opaque: depth tested and written with "less", no blending; counter-clockwise faces are the
     // front and back faces are culled.
-    static constexpr uint32_t kDefaultStateWord =
-        StateBits::kDepthTest | StateBits::kDepthWrite | (kDepthLess << StateBits::kDepthCompareShift) |
-        StateBits::kFrontFaceCCW | (kCullBack << StateBits::kCullShift);
+    static constexpr uint32_t kDefaultStateWord = StateBits::kDepthTest | StateBits::kDepthWrite |
+                                                  (kDepthLess << StateBits::kDepthCompareShift) |
+                                                  StateBits::kFrontFaceCCW | (kCullBack << StateBits::kCullShift);
     static constexpr float kMinSize = 0.00001f;
     static constexpr int kMaxStages = 8;
 
@@ -154,7 +154,7 @@ public:
     uint32_t GetImageID() const { return m_iImageID; }
     bool OwnsImage() const { return m_pImage && !HasFlag(kSharedImage); }
     void SetImage(cImage* image, bool rebuildShape = false); // shared
-    void SetAdditionalImage(cImage* image, int stage);        // stage 1 to 7
+    void SetAdditionalImage(cImage* image, int stage);       // stage 1 to 7
     cImage* GetStageImage(int stage) const { return m_pStages[stage]; }
     int GetHighestStage() const { return m_iHighestStage; }
     // Lets go of an image that is being deleted, wherever the sprite uses it.

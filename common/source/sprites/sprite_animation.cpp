@@ -17,8 +17,7 @@ void cSprite::ClearAnimation()
 {
     std::vector<SpriteFrame> frames;
     frames.swap(m_Frames);
-    for (const SpriteFrame& frame : frames)
-        Unregister(frame.image);
+    for (const SpriteFrame& frame : frames) Unregister(frame.image);
     m_iFlags &= ~kPlaying;
     m_iCurrentFrame = 0;
     m_iFrameWidth = m_iFrameHeight = 0;

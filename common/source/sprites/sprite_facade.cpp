@@ -3,8 +3,8 @@
 // Placement, appearance and animation functions are in sprite_facade_placement.cpp,
 // sprite_facade_appearance.cpp and sprite_facade_animation.cpp.
 #include "common/source/base/error_report.h"
-#include "common/source/engine.h"
 #include "common/source/base/idmap.h"
+#include "common/source/engine.h"
 #include "common/source/images/image.h"
 #include "sprite.h"
 #include "sprite_manager.h"
@@ -58,10 +58,7 @@ bool CanCreateWithId(uint32_t id)
     return true;
 }
 
-uint32_t FreeSpriteId()
-{
-    return SpriteTable().FindFreeId(cIdMapBase::kMaxAutoId);
-}
+uint32_t FreeSpriteId() { return SpriteTable().FindFreeId(cIdMapBase::kMaxAutoId); }
 
 cImage* LoadOwnedImage(const char* file)
 {

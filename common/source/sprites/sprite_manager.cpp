@@ -8,10 +8,10 @@
 #include "sprite_manager.h"
 
 #include "common/source/base/error_report.h"
-#include "common/source/engine.h"
-#include "common/source/core/frame_cycle.h"
-#include "common/source/images/image.h"
 #include "common/source/base/radix_sort.h"
+#include "common/source/core/frame_cycle.h"
+#include "common/source/engine.h"
+#include "common/source/images/image.h"
 #include "renderer/renderer.h"
 #include "renderer/shader.h"
 #include "sprite.h"

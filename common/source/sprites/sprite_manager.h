@@ -52,9 +52,9 @@ public:
 // What the frame's sprite drawing did; the back pass of Render starts it afresh.
 struct SpriteDrawCounters
 {
-    uint32_t spritesDrawn = 0;  // visible sprites drawn, batched or alone
-    uint32_t singleDraws = 0;   // sprites drawn alone
-    uint64_t pixelsDrawn = 0;   // fill: each drawn sprite's size in whole device pixels
+    uint32_t spritesDrawn = 0; // visible sprites drawn, batched or alone
+    uint32_t singleDraws = 0;  // sprites drawn alone
+    uint64_t pixelsDrawn = 0;  // fill: each drawn sprite's size in whole device pixels
 };
 SpriteDrawCounters& GetSpriteDrawCounters();
 void ResetSpriteDrawCounters();

@@ -161,7 +161,8 @@ inline void cSprite::WriteQuad(Vertex2D* out, float x0, float y0, float x1, floa
 {
     const Color color = m_Color;
     const float z = m_fZ;
-    auto put = [&color, z](Vertex2D& vertex, float x, float y, float u, float v) {
+    auto put = [&color, z](Vertex2D& vertex, float x, float y, float u, float v)
+    {
         vertex.x = x;
         vertex.y = y;
         vertex.z = z;
@@ -239,8 +240,7 @@ void cSprite::WriteTransformedVertices(Vertex2D* out, const SpriteDrawContext& c
         v[1] = v[3] = vB;
     }
     const float z = m_fZ, r = m_Color.red, g = m_Color.green, b = m_Color.blue, a = m_Color.alpha;
-    for (int i = 0; i < 4; i++)
-        out[i] = Vertex2D{px[i], py[i], z, r, g, b, a, u[i], v[i]};
+    for (int i = 0; i < 4; i++) out[i] = Vertex2D{px[i], py[i], z, r, g, b, a, u[i], v[i]};
 }
 
 float cSprite::LocalX(float worldX, float worldY) const

@@ -11,9 +11,9 @@
 
 #include "common/source/core/engine_families.h"
 
+#include "common/source/core/frame_cycle.h"
 #include "common/source/engine.h"
 #include "common/source/files/file.h"
-#include "common/source/core/frame_cycle.h"
 #include "common/source/input/input_state.h"
 #include "platform/platform.h"
 #include "window_placement.h"
@@ -94,8 +94,7 @@ void* CreateEngineWindow(int width, int height, int x, int y, bool fullscreen)
     }
     else if (LoadWindowPosition(left, right, top, bottom))
     {
-        Platform::ScreenRect rect =
-            RestoreSavedWindow(left, right, top, bottom, Platform::GetVirtualScreenRect());
+        Platform::ScreenRect rect = RestoreSavedWindow(left, right, top, bottom, Platform::GetVirtualScreenRect());
         x = rect.x;
         y = rect.y;
         width = rect.width;

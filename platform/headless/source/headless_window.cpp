@@ -26,10 +26,7 @@ Headless::WindowFrame g_Frame;
 bool g_bCreationFails = false;
 Platform::ScreenRect g_WindowedBeforeFullscreen = {0, 0, 0, 0};
 
-Headless::WindowFrame CurrentFrame()
-{
-    return g_Window.fullscreen ? Headless::WindowFrame{} : g_Frame;
-}
+Headless::WindowFrame CurrentFrame() { return g_Window.fullscreen ? Headless::WindowFrame{} : g_Frame; }
 
 void QueueResized(int oldWidth, int oldHeight)
 {

@@ -103,24 +103,22 @@ constexpr KeyRange kKeyTable[] = {
 // The keypad with Num Lock off: Insert, End, Down, Page Down, Left, Clear, Right, Home, Up,
 // Page Up for 0-9, and Delete for the decimal point.
 constexpr KeyRange kKeypadNavigationTable[] = {
-    {SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_1, 35}, {SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_2, 40},
-    {SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_3, 34}, {SDL_SCANCODE_KP_4, SDL_SCANCODE_KP_4, 37},
-    {SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_5, 12}, {SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_6, 39},
-    {SDL_SCANCODE_KP_7, SDL_SCANCODE_KP_7, 36}, {SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_8, 38},
-    {SDL_SCANCODE_KP_9, SDL_SCANCODE_KP_9, 33}, {SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_0, 45},
+    {SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_1, 35},           {SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_2, 40},
+    {SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_3, 34},           {SDL_SCANCODE_KP_4, SDL_SCANCODE_KP_4, 37},
+    {SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_5, 12},           {SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_6, 39},
+    {SDL_SCANCODE_KP_7, SDL_SCANCODE_KP_7, 36},           {SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_8, 38},
+    {SDL_SCANCODE_KP_9, SDL_SCANCODE_KP_9, 33},           {SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_0, 45},
     {SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, 46},
 };
 
 using KeyLookup = std::array<uint8_t, SDL_NUM_SCANCODES>;
 
-template <size_t N>
-constexpr KeyLookup BuildKeyLookup(const KeyRange (&table)[N])
+template <size_t N> constexpr KeyLookup BuildKeyLookup(const KeyRange (&table)[N])
 {
     KeyLookup lookup{};
     for (const KeyRange& range : table)
         for (int scancode = range.first; scancode <= range.last; scancode++)
-            lookup[static_cast<size_t>(scancode)] =
-                static_cast<uint8_t>(range.code + (scancode - range.first));
+            lookup[static_cast<size_t>(scancode)] = static_cast<uint8_t>(range.code + (scancode - range.first));
     return lookup;
 }
 
@@ -225,12 +223,23 @@ bool TranslateMouseButton(Uint8 button, MouseButtonId& out)
 {
     switch (button)
     {
-    case SDL_BUTTON_LEFT: out = MouseButtonId::Left; return true;
-    case SDL_BUTTON_RIGHT: out = MouseButtonId::Right; return true;
-    case SDL_BUTTON_MIDDLE: out = MouseButtonId::Middle; return true;
-    case SDL_BUTTON_X1: out = MouseButtonId::Extra1; return true;
-    case SDL_BUTTON_X2: out = MouseButtonId::Extra2; return true;
-    default: return false;
+    case SDL_BUTTON_LEFT:
+        out = MouseButtonId::Left;
+        return true;
+    case SDL_BUTTON_RIGHT:
+        out = MouseButtonId::Right;
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        out = MouseButtonId::Middle;
+        return true;
+    case SDL_BUTTON_X1:
+        out = MouseButtonId::Extra1;
+        return true;
+    case SDL_BUTTON_X2:
+        out = MouseButtonId::Extra2;
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -120,8 +120,7 @@ ScreenRect GetMainWindowRect()
     SDL_GetWindowPosition(g_pMainWindow, &x, &y);
     SDL_GetWindowSize(g_pMainWindow, &width, &height);
     Frame frame = GetFrame();
-    return {x - frame.left, y - frame.top, width + frame.left + frame.right,
-            height + frame.top + frame.bottom};
+    return {x - frame.left, y - frame.top, width + frame.left + frame.right, height + frame.top + frame.bottom};
 }
 
 void GetMainWindowClientSize(int& width, int& height)

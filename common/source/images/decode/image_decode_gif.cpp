@@ -121,8 +121,7 @@ bool ReadFrame(GifFileType* gif, const FrameState& state, std::vector<uint8_t>& 
 
 void FillCanvas(std::vector<uint8_t>& canvas, const Colour& colour)
 {
-    for (size_t i = 0; i < canvas.size(); i += 4)
-        memcpy(canvas.data() + i, colour.rgba, 4);
+    for (size_t i = 0; i < canvas.size(); i += 4) memcpy(canvas.data() + i, colour.rgba, 4);
 }
 
 enum class Outcome
@@ -212,8 +211,7 @@ bool DecodeGIF(GifReadFn read, void* user, DecodedGif& out, const GifLimits& lim
     }
     // A screen of no pixels has nothing to show, and a huge one would need the memory for the
     // canvas before a single frame proved the file real.
-    const uint64_t canvasPixels =
-        uint64_t{static_cast<uint32_t>(gif->SWidth)} * static_cast<uint32_t>(gif->SHeight);
+    const uint64_t canvasPixels = uint64_t{static_cast<uint32_t>(gif->SWidth)} * static_cast<uint32_t>(gif->SHeight);
     if (gif->SWidth <= 0 || gif->SHeight <= 0 || canvasPixels > limits.canvasPixels)
     {
         DGifCloseFile(gif, &error);

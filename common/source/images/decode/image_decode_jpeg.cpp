@@ -51,8 +51,7 @@ struct JpegRead
     DecodedImage* out;
 };
 
-bool ReadJpeg(jpeg_decompress_struct* info, JpegErrorManager* manager, const uint8_t* data, size_t size,
-              JpegRead* read)
+bool ReadJpeg(jpeg_decompress_struct* info, JpegErrorManager* manager, const uint8_t* data, size_t size, JpegRead* read)
 {
     if (setjmp(manager->jump)) return false;
     jpeg_mem_src(info, data, static_cast<unsigned long>(size));
@@ -132,8 +131,7 @@ bool WriteJpeg(jpeg_compress_struct* info, JpegErrorManager* manager, const uint
     while (info->next_scanline < height)
     {
         const uint8_t* in = rgba + size_t{info->next_scanline} * width * 4;
-        for (uint32_t x = 0; x < width; x++)
-            memcpy(write->row.data() + x * 3, in + x * 4, 3);
+        for (uint32_t x = 0; x < width; x++) memcpy(write->row.data() + x * 3, in + x * 4, 3);
         JSAMPROW row = write->row.data();
         jpeg_write_scanlines(info, &row, 1);
     }

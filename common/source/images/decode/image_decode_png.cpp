@@ -41,10 +41,7 @@ void FlushNothing(png_structp) {}
 // The library's own warnings (odd gamma values, known-bad colour profiles) say nothing about
 // whether the picture can be used, and would otherwise be printed to the console.
 void IgnoreWarning(png_structp, png_const_charp) {}
-void JumpOnError(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
+void JumpOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 struct PngRead
 {
@@ -80,8 +77,7 @@ bool ReadPng(png_structp png, png_infop info, PngRead* read)
     size_t rowBytes = png_get_rowbytes(png, info);
     read->raw.resize(rowBytes * read->height);
     read->rows.resize(read->height);
-    for (uint32_t y = 0; y < read->height; y++)
-        read->rows[y] = read->raw.data() + y * rowBytes;
+    for (uint32_t y = 0; y < read->height; y++) read->rows[y] = read->raw.data() + y * rowBytes;
     png_read_image(png, read->rows.data());
     return true;
 }
@@ -91,11 +87,10 @@ bool WritePng(png_structp png, png_infop info, const uint8_t* rgba, uint32_t wid
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, out, WriteToVector, FlushNothing);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (uint32_t y = 0; y < height; y++)
-        png_write_row(png, const_cast<png_bytep>(rgba + size_t{y} * width * 4));
+    for (uint32_t y = 0; y < height; y++) png_write_row(png, const_cast<png_bytep>(rgba + size_t{y} * width * 4));
     png_write_end(png, nullptr);
     return true;
 }
