@@ -40,7 +40,7 @@ public:
     bool OpenToWrite(const char* name, bool append);
     void Close();
 
-    bool IsOpen() const { return m_pFile || m_pHandle2; }
+    bool IsOpen() const { return m_pFile != nullptr; }
     bool IsEOF() const;
     int64_t GetPos() const;
     void Seek(int64_t pos); // from the start; a position the stream refuses leaves it where it was
@@ -69,8 +69,6 @@ private:
     int ReadUntil(char stop, bool trimLineEnds, cString& out);
 
     FILE* m_pFile = nullptr;
-    void* m_pHandle2 = nullptr; // streams that are not stdio; none on this platform
-    cString m_sName;            // unused on this platform
     uint32_t m_iMode = kRead;
 };
 
