@@ -185,6 +185,16 @@ TEST_F(ImageCacherTest, AnAbsurdScaleIsReducedToTheDeviceLikeAnyLargeOne)
     }
 }
 
+TEST_F(ImageCacherTest, WithoutARendererAnAbsurdScaleStopsAtTheLargestSideAnyDeviceHas)
+{
+    Engine::InitGraphics(nullptr, 3, 0);
+    WritePng("wide.png", 100, 10, Solid(100, 10, {1, 2, 3, 255}));
+    Engine::PreCacheImage("wide.png", 1e30f, 0.1f);
+    WaitForCacher();
+    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Pre-cache final image size is larger than the device "
+                                                            "can support, it will be reduced to 16384x1"});
+}
+
 TEST_F(ImageCacherTest, SaveJobsWritePngOrJpegAndDropDuplicatesStillWaiting)
 {
     StartOnNullRenderer();

@@ -84,12 +84,19 @@ namespace
 {
 
 // Without a renderer (render mode 3) nothing limits or pads a picture, and nothing is uploaded.
-constexpr int kLargestSideWithoutDevice = 16384;
-
 uint32_t MaxTextureSize()
 {
     Renderer* renderer = GetRenderer();
     return renderer ? renderer->GetCapabilities().maxTextureSize : 0;
+}
+
+// The largest side a resized picture may have: the device's limit, or without a device the
+// largest side any device offers, so an absurd scale cannot ask for a picture of gigabytes.
+uint32_t LargestResizedSide()
+{
+    constexpr uint32_t kLargestSideWithoutDevice = 16384;
+    const uint32_t limit = MaxTextureSize();
+    return limit > 0 ? limit : kLargestSideWithoutDevice;
 }
 
 bool SupportsNonPowerOfTwo()
@@ -252,9 +259,7 @@ bool cImage::LoadResized(const char* file, float scaleX, float scaleY, bool blac
 
     int newWidth = ScaledSide(picture.width, scaleX);
     int newHeight = ScaledSide(picture.height, scaleY);
-    // Without a device (no renderer) the largest side any device offers stands in for its limit,
-    // so an absurd scale cannot ask for a picture of gigabytes.
-    const int limit = MaxTextureSize() > 0 ? static_cast<int>(MaxTextureSize()) : kLargestSideWithoutDevice;
+    const int limit = static_cast<int>(LargestResizedSide());
     if (newWidth > limit || newHeight > limit)
     {
         newWidth = std::min(newWidth, limit);
@@ -846,7 +851,7 @@ void Engine::PreCacheImage(const char* file, float scaleX, float scaleY)
     job.file.Append(file);
     job.scaleX = scaleX;
     job.scaleY = scaleY;
-    job.maxSize = MaxTextureSize();
+    job.maxSize = LargestResizedSide();
     GetImageCacher(true)->QueuePreCache(std::move(job));
 }
 

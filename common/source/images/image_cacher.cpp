@@ -119,7 +119,7 @@ void ImageCacher::RunPreCache(const PreCacheJob& job)
     int width = ScaledSide(source.width, job.scaleX);
     int height = ScaledSide(source.height, job.scaleY);
     const int limit = static_cast<int>(job.maxSize);
-    if (limit > 0 && (width > limit || height > limit))
+    if (width > limit || height > limit)
     {
         float factor = static_cast<float>(limit) / static_cast<float>(std::max(width, height));
         width = std::clamp(static_cast<int>(std::lround(static_cast<float>(width) * factor)), 1, limit);

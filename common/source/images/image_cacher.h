@@ -25,7 +25,7 @@ public:
     {
         cString file; // with the folder it was queued in
         float scaleX = 1, scaleY = 1;
-        uint32_t maxSize = 0; // the renderer's largest texture side
+        uint32_t maxSize = 0; // the largest side of the copy: the device's limit, or 16384 without one
     };
     struct SaveJob
     {
