@@ -1,8 +1,8 @@
 #include "engine_families.h"
 
-#include <algorithm>
+#include <array>
 #include <cassert>
-#include <vector>
+#include <cstddef>
 
 namespace Orv
 {
@@ -10,36 +10,31 @@ namespace Orv
 namespace
 {
 
-// A function static so that registrations from other files' static initialisers find it built.
-std::vector<EngineFamily>& Families()
-{
-    static std::vector<EngineFamily> families;
-    return families;
-}
+// One slot per family, indexed by its order. Constant-initialised, so registrations from other
+// files' static initialisers always find it ready.
+constexpr size_t kFamilyCount = static_cast<size_t>(FamilyOrder::Count);
+std::array<EngineFamily, kFamilyCount> g_Families{};
+std::array<bool, kFamilyCount> g_Registered{};
 
 } // namespace
 
 FamilyRegistration::FamilyRegistration(const EngineFamily& family)
 {
-    std::vector<EngineFamily>& families = Families();
-    assert(std::none_of(families.begin(), families.end(),
-                        [&](const EngineFamily& other) { return other.order == family.order; }) &&
-           "two families registered with the same order");
-    auto at = std::upper_bound(families.begin(), families.end(), family,
-                               [](const EngineFamily& a, const EngineFamily& b) { return a.order < b.order; });
-    families.insert(at, family);
+    const size_t slot = static_cast<size_t>(family.order);
+    assert(slot < kFamilyCount && !g_Registered[slot] && "two families registered with the same order");
+    g_Families[slot] = family;
+    g_Registered[slot] = true;
 }
 
 void StartEngineFamilies(Renderer& renderer)
 {
-    for (const EngineFamily& family : Families())
+    for (const EngineFamily& family : g_Families)
         if (family.start) family.start(renderer);
 }
 
 void ResetEngineFamilies()
 {
-    const std::vector<EngineFamily>& families = Families();
-    for (auto it = families.rbegin(); it != families.rend(); ++it)
+    for (auto it = g_Families.rbegin(); it != g_Families.rend(); ++it)
         if (it->reset) it->reset();
 }
 

@@ -26,11 +26,11 @@ enum class FamilyOrder : int
     Particles,
     Physics,
     Audio,
+    Count
 };
 
 struct EngineFamily
 {
-    const char* name = "";
     FamilyOrder order = FamilyOrder::Files;
     void (*start)(Renderer& renderer) = nullptr; // after the renderer exists; may be null
     void (*reset)() = nullptr;                   // back to the state at process start

@@ -253,7 +253,7 @@ void ResetDisplay()
     GetDisplay() = DisplayState{};
 }
 
-const FamilyRegistration kDisplay({"display", FamilyOrder::Display, &StartDisplay, &ResetDisplay});
+const FamilyRegistration kDisplay({FamilyOrder::Display, &StartDisplay, &ResetDisplay});
 
 } // namespace
 

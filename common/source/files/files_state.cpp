@@ -25,7 +25,7 @@ void ResetFolderState()
 
 namespace
 {
-const FamilyRegistration kFiles({"files", FamilyOrder::Files, nullptr, &ResetFolderState});
+const FamilyRegistration kFiles({FamilyOrder::Files, nullptr, &ResetFolderState});
 } // namespace
 
 FilesState& GetFilesState() { return g_Files; }

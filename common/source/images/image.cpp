@@ -700,7 +700,7 @@ void ResetImageState()
 
 namespace
 {
-const FamilyRegistration kImages({"images", FamilyOrder::Images, nullptr, &ResetImageState});
+const FamilyRegistration kImages({FamilyOrder::Images, nullptr, &ResetImageState});
 } // namespace
 
 //-----------------------------------------------------------------------------

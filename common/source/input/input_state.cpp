@@ -34,7 +34,7 @@ namespace
 {
 InputState g_Input;
 void StartInput(Renderer&) { Input::ClearKeyTables(); }
-const FamilyRegistration kInput({"input", FamilyOrder::Input, &StartInput, &Input::Reset});
+const FamilyRegistration kInput({FamilyOrder::Input, &StartInput, &Input::Reset});
 } // namespace
 
 InputState& GetInputState() { return g_Input; }

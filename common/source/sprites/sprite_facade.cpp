@@ -107,7 +107,7 @@ void ResetSpriteState()
 
 namespace
 {
-const FamilyRegistration kSprites({"sprites", FamilyOrder::Sprites, nullptr, &ResetSpriteState});
+const FamilyRegistration kSprites({FamilyOrder::Sprites, nullptr, &ResetSpriteState});
 } // namespace
 
 uint32_t Engine::CreateSprite(uint32_t imageId)

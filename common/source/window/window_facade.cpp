@@ -31,7 +31,7 @@ namespace
 {
 MainWindowState g_MainWindow;
 void ResetMainWindow() { g_MainWindow = MainWindowState{}; }
-const FamilyRegistration kWindow({"window", FamilyOrder::Window, nullptr, &ResetMainWindow});
+const FamilyRegistration kWindow({FamilyOrder::Window, nullptr, &ResetMainWindow});
 } // namespace
 
 MainWindowState& GetMainWindowState() { return g_MainWindow; }
