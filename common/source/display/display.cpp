@@ -13,6 +13,7 @@
 #include "renderer/renderer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace Orv
@@ -33,6 +34,11 @@ struct ClearQuad
     float uploaded[5] = {-1, -1, -1, -1, -1}; // virtual size and colour in the vertex object
 };
 ClearQuad g_ClearQuad;
+
+// Few families follow the virtual area; a fixed array keeps the reset trivial.
+constexpr int kMaxVirtualAreaListeners = 8;
+VirtualAreaListener g_VirtualAreaListeners[kMaxVirtualAreaListeners] = {};
+int g_VirtualAreaListenerCount = 0;
 
 bool DeviceYPointsDown()
 {
@@ -233,6 +239,19 @@ void ClearDisplayImageTarget()
     ComputeDisplayMapping();
 }
 
+void ListenToVirtualArea(VirtualAreaListener listener)
+{
+    assert(g_VirtualAreaListenerCount < kMaxVirtualAreaListeners && "raise kMaxVirtualAreaListeners");
+    for (int i = 0; i < g_VirtualAreaListenerCount; i++)
+        if (g_VirtualAreaListeners[i] == listener) return;
+    g_VirtualAreaListeners[g_VirtualAreaListenerCount++] = listener;
+}
+
+void NotifyVirtualAreaListeners()
+{
+    for (int i = 0; i < g_VirtualAreaListenerCount; i++) g_VirtualAreaListeners[i]();
+}
+
 namespace
 {
 
@@ -250,6 +269,7 @@ void ResetDisplay()
     ReleaseDefaultShaders(renderer);
     if (renderer && g_ClearQuad.vertices) renderer->DeleteVertices(g_ClearQuad.vertices);
     g_ClearQuad = ClearQuad{};
+    g_VirtualAreaListenerCount = 0;
     GetDisplay() = DisplayState{};
 }
 

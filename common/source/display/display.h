@@ -62,6 +62,14 @@ void StartDisplayMapping();
 // Recomputes the mapping from the current sizes and aspect (nothing without a renderer).
 void ComputeDisplayMapping();
 
+// Families whose objects follow the virtual area (the print text's size, the physics walls)
+// listen for its changes through the virtual resolution and the display aspect. A family
+// listens from its start-up; the display's reset forgets every listener. Listeners run in the
+// order they were added, which is the family order.
+using VirtualAreaListener = void (*)();
+void ListenToVirtualArea(VirtualAreaListener listener);
+void NotifyVirtualAreaListeners();
+
 // The game's clip rectangle in virtual units; all four 0 removes clipping. Nothing without a
 // renderer.
 void SetDisplayScissor(float x1, float y1, float x2, float y2);

@@ -12,16 +12,10 @@ namespace Orv
 namespace
 {
 
-// Trigger points of the families that follow the virtual size: the print text's size and the
-// physics walls around the virtual area. Each family fills its own when it lands.
-void ApplyPrintTextSize() {}
-void RepositionPhysicsWalls() {}
-
 void AfterVirtualAreaChange()
 {
     ComputeDisplayMapping();
-    ApplyPrintTextSize();
-    RepositionPhysicsWalls();
+    NotifyVirtualAreaListeners();
 }
 
 float Channel(int value) { return static_cast<float>(value) / 255.0f; }
