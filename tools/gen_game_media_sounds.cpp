@@ -170,7 +170,7 @@ Audio SynthRemoveSound()
     return Mono(mix, 0.62);
 }
 
-// A short, round wooden knock: it plays whenever a block lands, so it stays low and quiet.
+// A short wooden knock: it plays whenever a block lands, so it stays brief and quiet.
 Audio SynthCollideSound()
 {
     const double length = 0.15;
@@ -181,10 +181,10 @@ Audio SynthCollideSound()
     for (size_t i = 0; i < mix.size(); i++)
     {
         double t = static_cast<double>(i) / kRate;
-        body += kTwoPi * (95.0 + 120.0 * std::exp(-t / 0.02)) / kRate;
-        knock += kTwoPi * 430.0 / kRate;
+        body += kTwoPi * (150.0 + 170.0 * std::exp(-t / 0.02)) / kRate;
+        knock += kTwoPi * 560.0 / kRate;
         click.Run(noise.Next(), 2500.0, 1.2);
-        double v = std::sin(body) * std::exp(-t / 0.045) + 0.3 * std::sin(knock) * std::exp(-t / 0.016) +
+        double v = std::sin(body) * std::exp(-t / 0.045) + 0.4 * std::sin(knock) * std::exp(-t / 0.016) +
                    0.35 * click.low * std::exp(-t / 0.006);
         mix[i] = v * Envelope(t, length - 0.04, 0.0015, 1.0, 1.0, 0.04);
     }
