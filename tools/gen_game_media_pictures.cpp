@@ -59,6 +59,21 @@ Rgba Over(Rgba top, Rgba bottom)
     return {top.r + bottom.r * keep, top.g + bottom.g * keep, top.b + bottom.b * keep, top.a + bottom.a * keep};
 }
 
+// Triangular noise of about one step, from a hash of the pixel's index: the same on every run.
+float Dither(uint32_t index)
+{
+    auto hash = [](uint32_t v)
+    {
+        v ^= v >> 16;
+        v *= 0x7feb352dU;
+        v ^= v >> 15;
+        v *= 0x846ca68bU;
+        v ^= v >> 16;
+        return static_cast<float>(v & 0xFFFF) / 65536.0f;
+    };
+    return hash(index * 2) + hash(index * 2 + 1) - 1.0f;
+}
+
 class Canvas
 {
 public:
@@ -93,7 +108,9 @@ public:
             }
     }
 
-    Picture ToPicture() const
+    // Dithering breaks the slow gradients of the scenes into noise finer than the 8-bit steps,
+    // which would otherwise show as bands across the sky.
+    Picture ToPicture(bool dither = false) const
     {
         Picture picture;
         picture.width = static_cast<uint32_t>(m_Width);
@@ -105,8 +122,10 @@ public:
             float a = Clamp01(p.a);
             float unmultiply = a > 0 ? 1.0f / a : 0.0f;
             const float channels[4] = {p.r * unmultiply, p.g * unmultiply, p.b * unmultiply, a};
+            float offset = dither ? Dither(static_cast<uint32_t>(i)) : 0.0f;
             for (int c = 0; c < 4; c++)
-                picture.rgba[i * 4 + c] = static_cast<uint8_t>(std::lround(Clamp01(channels[c]) * 255.0f));
+                picture.rgba[i * 4 + c] = static_cast<uint8_t>(
+                    std::lround(std::clamp(Clamp01(channels[c]) * 255.0f + (c < 3 ? offset : 0.0f), 0.0f, 255.0f)));
         }
         return picture;
     }
@@ -534,10 +553,10 @@ void PaintRetroScene(Canvas& canvas, float sunX, float sunR)
                 {
                     float t = Clamp01((fy - (sunY - sunR)) / sunR);
                     // Bands in the lower part of the sun, widening towards the horizon.
-                    float below = fy - (sunY - sunR * 0.15f);
+                    float below = fy - (sunY - sunR * 0.5f);
                     if (below > 0)
                     {
-                        float period = sunR * 0.125f, gap = 2.0f + below * 0.1f;
+                        float period = sunR * 0.14f, gap = 1.0f + below * 0.09f;
                         float phase = std::fmod(below, period);
                         inSun *= Clamp01(std::fabs(phase - gap * 0.5f) - gap * 0.5f + 0.5f);
                     }
@@ -636,7 +655,7 @@ Picture DrawBackground()
     // The sun stands beside the board, where the glass does not dim it.
     PaintRetroScene(canvas, 1600.0f, 190.0f);
     PaintBoardPanel(canvas);
-    return canvas.ToPicture();
+    return canvas.ToPicture(true);
 }
 
 Picture DrawTitleScreen(const std::string& fontFolder)
@@ -688,7 +707,7 @@ Picture DrawTitleScreen(const std::string& fontFolder)
         PaintLabel(canvas, face, "a flurb mobile game", 960, 1040, 2, 0.0f, ink, 0,
                    [](size_t, int, int, const Mask&) { return Byte(230, 190, 240); });
     }
-    return canvas.ToPicture();
+    return canvas.ToPicture(true);
 }
 
 Picture DrawSplash(const std::string& fontFolder)
