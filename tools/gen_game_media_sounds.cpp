@@ -337,7 +337,7 @@ void Kick(Ring& ring, double start, double gain)
     Play(ring, start, 0.32, 0.0, gain,
          [&](double t)
          {
-             phase += kTwoPi * (48.0 + 120.0 * std::exp(-t / 0.028)) / kRate;
+             phase += kTwoPi * (55.0 + 120.0 * std::exp(-t / 0.028)) / kRate;
              return std::sin(phase) * Envelope(t, 0.28, 0.002, 0.16, 0.0, 0.04);
          });
 }
@@ -483,11 +483,11 @@ Audio SynthMusic()
 
         // Drums. The last bar of each half ends on a clap run back into the top.
         const bool fill = inSection == 7;
-        Kick(mix, at(0), 0.5);
-        Kick(mix, at(2), 0.5);
-        if (verse && inSection % 2 == 1) Kick(mix, at(2.5), 0.35);
-        Clap(mix, noise, at(1), 0.2);
-        if (!fill) Clap(mix, noise, at(3), 0.2);
+        Kick(mix, at(0), 0.4);
+        Kick(mix, at(2), 0.4);
+        if (verse && inSection % 2 == 1) Kick(mix, at(2.5), 0.28);
+        Clap(mix, noise, at(1), 0.16);
+        if (!fill) Clap(mix, noise, at(3), 0.16);
         for (int e = 0; e < 8; e++)
         {
             if (fill && e >= 6) break;
