@@ -469,7 +469,7 @@ Audio SynthMusic()
         else
             for (int n = 0; n < 3; n++) Pad(mix, t0, kBar - 0.3, chord.notes[n], 0.05);
 
-        // Bell arpeggio in sixteenths, up and down the chord two octaves higher.
+        // Bell arpeggio in sixteenths, up and down the chord an octave above the stabs.
         if (!verse && second)
         {
             static const int kOrder[8] = {0, 1, 2, 3, 2, 1, 0, 1};
