@@ -347,9 +347,8 @@ public:
         return width;
     }
 
-    // Coverage of the glyph with its origin at (originX, baseline), clipped to the clip box.
-    Mask Glyph(uint32_t code, int originX, int baseline, int clipX0 = -1 << 20, int clipY0 = -1 << 20,
-               int clipX1 = 1 << 20, int clipY1 = 1 << 20)
+    // Coverage of the glyph with its origin at (originX, baseline).
+    Mask Glyph(uint32_t code, int originX, int baseline)
     {
         if (FT_Load_Char(m_Face, code, FT_LOAD_RENDER)) return {};
         const FT_Bitmap& bitmap = m_Face->glyph->bitmap;
@@ -357,11 +356,7 @@ public:
                   static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows));
         for (int row = 0; row < mask.height; row++)
             for (int column = 0; column < mask.width; column++)
-            {
-                int x = mask.x + column, y = mask.y + row;
-                if (x < clipX0 || y < clipY0 || x >= clipX1 || y >= clipY1) continue;
                 mask.Local(column, row) = static_cast<float>(bitmap.buffer[row * bitmap.pitch + column]) / 255.0f;
-            }
         return mask;
     }
 
