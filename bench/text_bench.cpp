@@ -3,8 +3,10 @@
 // median of each over the rounds, per character and per sprite, and the ratio of a drawn
 // character to a drawn sprite.
 //
-// Usage: text_bench [rounds]   (default 50)
-// Under `valgrind --tool=callgrind --instr-atstart=no` only the timed sections are counted.
+// Usage: text_bench [rounds] [section]   (default 50 rounds)
+// Under `valgrind --tool=callgrind --instr-atstart=no` only the timed sections are counted, or
+// only one of them when a section is named (layout, string, text, sprite), so the instructions
+// of one section divided by rounds x 10,000 read as instructions per character.
 #include "common/source/engine.h"
 #include "tests/support/headless_engine.h"
 
@@ -35,13 +37,16 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-template <typename F> double TimeMicroseconds(F&& work)
+const char* g_Section = nullptr; // the one section counted, or all of them
+
+template <typename F> double TimeMicroseconds(const char* section, F&& work)
 {
-    CALLGRIND_START_INSTRUMENTATION;
+    bool counted = !g_Section || std::string(g_Section) == section;
+    if (counted) CALLGRIND_START_INSTRUMENTATION;
     auto start = Clock::now();
     work();
     auto end = Clock::now();
-    CALLGRIND_STOP_INSTRUMENTATION;
+    if (counted) CALLGRIND_STOP_INSTRUMENTATION;
     return std::chrono::duration<double, std::micro>(end - start).count();
 }
 
@@ -66,6 +71,7 @@ std::string MakeString()
 int main(int argc, char** argv)
 {
     int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+    if (argc > 2) g_Section = argv[2];
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "brightloom_text_bench";
     Orv::Testing::StartHeadless(root, "text_bench");
     Orv::Testing::StartOnNullRenderer(1920, 1080);
@@ -80,9 +86,9 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; round++)
     {
         float spacing = (round & 1) ? 0.0f : 0.5f;
-        layout.push_back(TimeMicroseconds([&] { Orv::Engine::SetTextSpacing(text, spacing); }));
-        rebuild.push_back(TimeMicroseconds([&] { Orv::Engine::SetTextString(text, string.c_str()); }));
-        textFrame.push_back(TimeMicroseconds([&] { Orv::Engine::Render(); }));
+        layout.push_back(TimeMicroseconds("layout", [&] { Orv::Engine::SetTextSpacing(text, spacing); }));
+        rebuild.push_back(TimeMicroseconds("string", [&] { Orv::Engine::SetTextString(text, string.c_str()); }));
+        textFrame.push_back(TimeMicroseconds("text", [&] { Orv::Engine::Render(); }));
         Orv::Engine::Swap();
     }
     int lines = Orv::Engine::GetTextLines(text);
@@ -99,7 +105,7 @@ int main(int argc, char** argv)
     std::vector<double> spriteFrame;
     for (int round = 0; round < rounds; round++)
     {
-        spriteFrame.push_back(TimeMicroseconds([&] { Orv::Engine::Render(); }));
+        spriteFrame.push_back(TimeMicroseconds("sprite", [&] { Orv::Engine::Render(); }));
         Orv::Engine::Swap();
     }
 

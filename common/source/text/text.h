@@ -148,9 +148,9 @@ public:
 private:
     struct CharInfo
     {
-        uint32_t code = 32;  // after mapping: 0..255
-        float advance = 0;   // virtual units
-        float offsetX = 0;   // glyph bearing, virtual units (TrueType)
+        uint32_t code = 32; // after mapping: 0..255
+        float advance = 0;  // virtual units
+        float offsetX = 0;  // glyph bearing, virtual units (TrueType)
         float offsetY = 0;
     };
 
@@ -164,7 +164,8 @@ private:
     void ApplyTrueTypeSize();
     void ReleaseGlyphs();
     bool DefaultsChanged() const;
-    void DrawPass(cImage* texture, const SpriteDrawContext& context, bool& bound);
+    void DrawPass(cImage* texture, const cImage* fontA, const cImage* fontB, const SpriteDrawContext& context,
+                  bool& bound);
     void FlushBatch(cImage* texture, uint32_t count, bool& bound);
     void ComputePixelScissor(const SpriteDrawContext& context);
     float Advance(uint32_t index) const { return m_Chars[index].advance; }

@@ -64,18 +64,34 @@ void cText::FlushBatch(cImage* texture, uint32_t count, bool& bound)
     renderer->DrawVertices(nullptr, m_pVertexObject, static_cast<int>(count * 6));
 }
 
-void cText::DrawPass(cImage* texture, const SpriteDrawContext& context, bool& bound)
+void cText::DrawPass(cImage* texture, const cImage* fontA, const cImage* fontB, const SpriteDrawContext& context,
+                     bool& bound)
 {
     if (!texture) return;
+    // Every cell is a direct sub-image of its font image (or glyph page), so comparing parents
+    // is the texture test without walking to the root for each character.
     Vertex2D* vertices = m_pVertices.get();
+    const bool viewMoves = !m_bFixedToScreen && !context.viewIsIdentity;
     uint32_t count = 0;
     for (uint32_t i = 0; i < m_iLength; i++)
     {
         const cSprite& sprite = *m_Sprites[i];
         const cImage* image = sprite.GetImage();
         if (!image) continue;
-        if ((image->GetParent() ? const_cast<cImage*>(image)->GetRoot() : image) != texture) continue;
-        if (!sprite.HasFlag(cSprite::kVisible) || !sprite.IsOnScreen(context)) continue;
+        const cImage* parent = image->GetParent();
+        if (parent != fontA && parent != fontB) continue;
+        if (!sprite.HasFlag(cSprite::kVisible)) continue;
+        if (viewMoves)
+        {
+            if (!sprite.IsOnScreen(context)) continue;
+        }
+        else
+        {
+            float x = sprite.GetX(), y = sprite.GetY(), radius = sprite.GetVisualRadius();
+            if (x + radius < context.boundsLeft || x - radius > context.boundsRight || y + radius < context.boundsTop ||
+                y - radius > context.boundsBottom)
+                continue;
+        }
         sprite.WriteVertices(vertices + size_t{count} * 4, context);
         count++;
         if (count > kFlushCharacters)
@@ -119,15 +135,20 @@ void cText::Draw()
     if (m_pFont)
     {
         if (m_pGlyphs)
-            for (cImage* page : m_pGlyphs->pages) DrawPass(page, context, bound);
+            for (cImage* page : m_pGlyphs->pages) DrawPass(page, page, page, context, bound);
         return;
     }
     cImage* extended = m_pOwnExtended ? m_pOwnExtended : m_pSeenExtended;
     cImage* base = m_pOwnBase ? m_pOwnBase : m_pSeenBase;
     cImage* extendedTexture = extended ? extended->GetRoot() : nullptr;
     cImage* baseTexture = base ? base->GetRoot() : nullptr;
-    DrawPass(extendedTexture, context, bound);
-    if (baseTexture != extendedTexture) DrawPass(baseTexture, context, bound);
+    if (baseTexture == extendedTexture)
+    {
+        DrawPass(extendedTexture, extended, base, context, bound);
+        return;
+    }
+    DrawPass(extendedTexture, extended, extended, context, bound);
+    DrawPass(baseTexture, base, base, context, bound);
 }
 
 } // namespace Orv
