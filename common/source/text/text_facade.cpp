@@ -577,20 +577,38 @@ void Engine::UseNewDefaultFonts(int use)
 // [print]
 //-----------------------------------------------------------------------------
 
-void Engine::Print(const char* text) { g_Text.printBuffer.Append(text ? text : "").AppendChar('\n'); }
-void Engine::Print(int value) { g_Text.printBuffer.AppendInt(value).AppendChar('\n'); }
+// Without a print text (no renderer) nothing would ever empty the buffer, so nothing is kept.
+void Engine::Print(const char* text)
+{
+    PrintC(text);
+    PrintC("\n");
+}
+
+void Engine::Print(int value)
+{
+    PrintC(value);
+    PrintC("\n");
+}
 
 void Engine::Print(float value)
 {
     PrintC(value);
-    g_Text.printBuffer.AppendChar('\n');
+    PrintC("\n");
 }
 
-void Engine::PrintC(const char* text) { g_Text.printBuffer.Append(text ? text : ""); }
-void Engine::PrintC(int value) { g_Text.printBuffer.AppendInt(value); }
+void Engine::PrintC(const char* text)
+{
+    if (g_Text.printText) g_Text.printBuffer.Append(text ? text : "");
+}
+
+void Engine::PrintC(int value)
+{
+    if (g_Text.printText) g_Text.printBuffer.AppendInt(value);
+}
 
 void Engine::PrintC(float value)
 {
+    if (!g_Text.printText) return;
     cString number;
     number.Format("%f", static_cast<double>(value));
     g_Text.printBuffer.Append(number);
