@@ -100,7 +100,7 @@ TEST_F(TextGLTest, PngFontSheetDrawsItsCells)
     EXPECT_EQ(CountPixels(204, 304, 32, 32).red, 32 * 32); // first A
     EXPECT_EQ(CountPixels(284, 300, 40, 40).bright, 0);    // B has a transparent cell
     EXPECT_EQ(CountPixels(204, 344, 32, 32).red, 32 * 32); // A on the second line
-    ExpectColour(250, 320, {0, 0, 0, 255});                 // the space
+    ExpectColour(250, 320, {0, 0, 0, 255});                // the space
     NextFrame();
 }
 

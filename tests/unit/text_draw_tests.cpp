@@ -22,7 +22,8 @@ protected:
 
 TEST_F(TextDrawTest, BaseAndExtendedCharactersAreTwoBatchesExtendedFirst)
 {
-    uint32_t id = MakeText("a\xE2\x82\xAC" "b");
+    uint32_t id = MakeText("a\xE2\x82\xAC"
+                           "b");
     auto& draws = RenderFrame();
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].texture, Orv::GetDefaultExtendedFontImage()->GetTexture());
@@ -267,10 +268,10 @@ TEST_F(TextDrawTest, TrueTypeTextsSnapTheirSizeAndDrawFromGlyphPages)
     EXPECT_FLOAT_EQ(Engine::GetTextSize(id), 30); // one virtual unit is one device pixel here
     Engine::SetTextString(id, "Hi \xE2\x82\xAC");
     auto& draws = RenderFrame();
-    ASSERT_EQ(draws.size(), 1u); // every glyph on one page
+    ASSERT_EQ(draws.size(), 1u);      // every glyph on one page
     EXPECT_EQ(draws[0].count, 3 * 6); // the space has no pixels
-    EXPECT_EQ(draws[0].shader, Orv::GetDefaultShaders().font ? Orv::GetDefaultShaders().font
-                                                              : Orv::GetDefaultShaders().texColor);
+    EXPECT_EQ(draws[0].shader,
+              Orv::GetDefaultShaders().font ? Orv::GetDefaultShaders().font : Orv::GetDefaultShaders().texColor);
     float width = Engine::GetTextTotalWidth(id);
     EXPECT_GT(width, 30);
 

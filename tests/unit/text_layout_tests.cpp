@@ -40,10 +40,10 @@ TEST_F(TextLayoutTest, WrapsByWidthAtTheLastSpaceOrAfterTheLastCharacterThatFits
         int lines;
     };
     const Case cases[] = {
-        {"abc def", 45, 4, 2},    // five characters are 50 wide: the line ends with the space
-        {"abcdefg", 45, 4, 2},    // no space: four characters fit
+        {"abc def", 45, 4, 2},     // five characters are 50 wide: the line ends with the space
+        {"abcdefg", 45, 4, 2},     // no space: four characters fit
         {"abcdefghijk", -3, 5, 3}, // the count test first holds on the fifth character
-        {"abc def", 0, 7, 1},     // no wrapping
+        {"abc def", 0, 7, 1},      // no wrapping
     };
     for (const Case& c : cases)
     {
@@ -200,8 +200,7 @@ TEST_F(TextLayoutTest, CodePointsMapToWindows1252OrTheQuestionMark)
         {"\xF0\x9F\x98\x80", 63},
     };
     uint32_t id = MakeText("");
-    const Orv::ExtendedCharacterTable* extended =
-        Orv::GetExtendedCharacterTable(Orv::GetDefaultExtendedFontImage());
+    const Orv::ExtendedCharacterTable* extended = Orv::GetExtendedCharacterTable(Orv::GetDefaultExtendedFontImage());
     const Orv::BaseCharacterTable* base = Orv::GetBaseCharacterTable(Orv::FindImage(m_iSheet));
     for (const Case& c : cases)
     {

@@ -8,9 +8,9 @@
 
 #include "common/source/base/error_report.h"
 #include "common/source/core/frame_cycle.h"
-#include "common/source/engine.h"
 #include "common/source/display/default_shaders.h"
 #include "common/source/display/display.h"
+#include "common/source/engine.h"
 #include "common/source/images/image.h"
 #include "common/source/sprites/sprite.h"
 #include "common/source/sprites/sprite_manager.h"
@@ -409,8 +409,7 @@ bool cText::HitTest(float x, float y) const
         x = Engine::WorldToScreenX(x);
         y = Engine::WorldToScreenY(y);
     }
-    if ((m_iFlags & kScissorSet) &&
-        (x < m_fScissor[0] || y < m_fScissor[1] || x > m_fScissor[2] || y > m_fScissor[3]))
+    if ((m_iFlags & kScissorSet) && (x < m_fScissor[0] || y < m_fScissor[1] || x > m_fScissor[2] || y > m_fScissor[3]))
         return false;
     float relativeX = x - m_fX;
     if (m_iAlignment == 1) relativeX += m_fTotalWidth / 2;
