@@ -296,6 +296,28 @@ TEST_F(TextDrawTest, TrueTypeTextsSnapTheirSizeAndDrawFromGlyphPages)
     RenderFrame();
 }
 
+TEST_F(TextDrawTest, TrueTypeSizesRoundToDevicePixelsAndFollowTheDisplay)
+{
+    if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    Engine::SetVirtualResolution(960, 540); // two device pixels a unit
+    uint32_t id = Engine::CreateText("ab");
+    Engine::SetTextSize(id, 10.3f);
+    Engine::SetTextFont(id, 0); // the default TrueType font
+    EXPECT_FLOAT_EQ(Engine::GetTextSize(id), 10.5f);
+    Engine::SetTextPosition(id, 10.3f, 0.2f); // moves snap to whole device pixels
+    EXPECT_FLOAT_EQ(Text(id)->GetLayoutX(), 10.5f);
+    EXPECT_FLOAT_EQ(Text(id)->GetLayoutY(), 0);
+    EXPECT_FLOAT_EQ(Engine::GetTextX(id), 10.3f);
+
+    Engine::SetVirtualResolution(1920, 1080);
+    RenderFrame();
+    EXPECT_FLOAT_EQ(Engine::GetTextSize(id), 10);
+    Engine::SetTextSize(id, -4); // nothing to draw, nothing to break
+    EXPECT_FLOAT_EQ(Engine::GetTextSize(id), 0);
+    RenderFrame();
+    EXPECT_TRUE(TakeReportedLines().empty());
+}
+
 TEST_F(TextDrawTest, TrueTypeFilesThatAreNotFontsAreRefused)
 {
     WriteBytes(Media() / "fake.ttf", "this is not a font at all");
