@@ -28,7 +28,7 @@ FAMILIES = {
     "window": ["files", "input"],
     "images": ["files", "display"],
     "sprites": ["images", "display"],
-    "text": ["sprites", "images", "display"],
+    "text": ["sprites", "images", "display", "files"],
     "tweens": ["sprites", "text"],
     "particles": ["images", "display", "sprites"],
     "physics": ["sprites", "images", "display"],

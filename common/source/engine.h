@@ -16,6 +16,7 @@
 //   [images]   loading, sub-images, filters and wrap, defaults, pre-caching
 //   [sprites]  creation, placement, appearance, animation, drawing one now
 //   [2d view]  the view offset and zoom, world and screen conversions
+//   [text]     texts, bitmap font images, TrueType fonts, per-character access, the print text
 #pragma once
 
 #include <cstdint>
@@ -323,6 +324,94 @@ public:
     static float WorldToScreenY(float y);        // world to virtual screen
     static float ScreenToWorldX(float x);        // virtual screen to world
     static float ScreenToWorldY(float y);        // virtual screen to world
+
+    //-------------------------------------------------------------------------
+    // [text]
+    //-------------------------------------------------------------------------
+    static uint32_t CreateText(const char* string);             // new id; drawn with the default font images
+    static void CreateText(uint32_t id, const char* string);    // create under a chosen id
+    static void DeleteText(uint32_t id);                        // unknown ids ignored
+    static void DeleteAllText();                                // every text the game made
+    static int GetTextExists(uint32_t id);                      // 1 if the id holds a text
+    static void SetTextString(uint32_t id, const char* string); // UTF-8; rebuilds every character
+    static char* GetTextString(uint32_t id);                    // new[] copy
+    static int GetTextLength(uint32_t id);                      // characters
+    static void SetTextPosition(uint32_t id, float x, float y); // moves without a new layout
+    static void SetTextX(uint32_t id, float x);                 // moves one axis
+    static void SetTextY(uint32_t id, float y);                 // moves one axis
+    static float GetTextX(uint32_t id);                         // position as last set
+    static float GetTextY(uint32_t id);                         // position as last set
+    static void SetTextSize(uint32_t id, float size);           // character height; below 0 is 0
+    static float GetTextSize(uint32_t id);                      // height in use
+    static void SetTextSpacing(uint32_t id, float spacing);     // extra space after each character
+    static float GetTextSpacing(uint32_t id);                   // extra space after each character
+    static void SetTextLineSpacing(uint32_t id, float spacing); // extra space between lines
+    static float GetTextLineSpacing(uint32_t id);               // extra space between lines
+    static void SetTextMaxWidth(uint32_t id, float width);      // wrap width; below 0: characters a line
+    static void SetTextAlignment(uint32_t id, int mode);        // 0 left, 1 centre, 2 right
+    static void SetTextAngle(uint32_t id, float degrees);       // about the text's position
+    static void SetTextAngleRad(uint32_t id, float radians);    // about the text's position
+    static float GetTextAngle(uint32_t id);                     // degrees
+    static float GetTextTotalWidth(uint32_t id);                // widest line of the last layout
+    static float GetTextTotalHeight(uint32_t id);               // all lines of the last layout
+    static int GetTextLines(uint32_t id);                       // lines of the last layout
+    static int GetTextHitTest(uint32_t id, float x, float y);   // 1 if the point is in the text's box
+    static void SetTextColor(uint32_t id, int red, int green, int blue, int alpha); // 0 to 255, every character
+    static void SetTextColor(uint32_t id, int red, int green, int blue);            // keeps the alpha
+    static void SetTextColorRed(uint32_t id, int red);                              // 0 to 255
+    static void SetTextColorGreen(uint32_t id, int green);                          // 0 to 255
+    static void SetTextColorBlue(uint32_t id, int blue);                            // 0 to 255
+    static void SetTextColorAlpha(uint32_t id, int alpha);                          // 0 to 255
+    static int GetTextColorRed(uint32_t id);                                        // 0 to 255
+    static int GetTextColorGreen(uint32_t id);                                      // 0 to 255
+    static int GetTextColorBlue(uint32_t id);                                       // 0 to 255
+    static int GetTextColorAlpha(uint32_t id);                                      // 0 to 255
+    static void SetTextDepth(uint32_t id, int depth);                               // sorts against sprites
+    static int GetTextDepth(uint32_t id);                                           // draw depth
+    static void SetTextVisible(uint32_t id, int visible);                           // 0 hides it
+    static int GetTextVisible(uint32_t id);                                         // 1 when shown
+    static void SetTextTransparency(uint32_t id, int mode); // 0 opaque, 1 alpha blended, 2 additive
+    static void SetTextScissor(uint32_t id, float x1, float y1, float x2, float y2); // clip; all 0 removes it
+    static void FixTextToScreen(uint32_t id, int fixed);                 // 1 ignores the view offset and zoom
+    static void SetTextBold(uint32_t id, int bold);                      // TrueType fonts only
+    static void SetTextFontImage(uint32_t id, uint32_t imageId);         // own base font image; 0 removes it
+    static void SetTextExtendedFontImage(uint32_t id, uint32_t imageId); // own extended font image; 0 removes it
+    static void SetTextDefaultFontImage(uint32_t imageId);               // every text without its own; 0 built-in
+    static void SetTextDefaultExtendedFontImage(uint32_t imageId);       // same for codes 128 to 255
+    static uint32_t LoadFont(const char* file);                          // new id for a TrueType font file
+    static void LoadFont(uint32_t id, const char* file);                 // same under a chosen id
+    static void DeleteFont(uint32_t id);                                 // its texts return to the font images
+    static int GetFontExists(uint32_t id);                               // 1 if the id holds a font
+    static void SetTextFont(uint32_t id, uint32_t fontId);               // TrueType; 0 the default TrueType font
+    static void UseNewDefaultFonts(int use);                             // later texts and the print text use TrueType
+    static void SetTextCharPosition(uint32_t id, uint32_t index, float x, float y); // relative to the text
+    static void SetTextCharX(uint32_t id, uint32_t index, float x);                 // relative to the text
+    static void SetTextCharY(uint32_t id, uint32_t index, float y);                 // relative to the text
+    static float GetTextCharX(uint32_t id, uint32_t index);                         // relative to the text
+    static float GetTextCharY(uint32_t id, uint32_t index);                         // relative to the text
+    static void SetTextCharAngle(uint32_t id, uint32_t index, float degrees);       // one character
+    static void SetTextCharAngleRad(uint32_t id, uint32_t index, float radians);    // one character
+    static float GetTextCharAngle(uint32_t id, uint32_t index);                     // degrees
+    static void SetTextCharColor(uint32_t id, uint32_t index, int red, int green, int blue, int alpha); // 0 to 255
+    static void SetTextCharColorRed(uint32_t id, uint32_t index, int red);                              // 0 to 255
+    static void SetTextCharColorGreen(uint32_t id, uint32_t index, int green);                          // 0 to 255
+    static void SetTextCharColorBlue(uint32_t id, uint32_t index, int blue);                            // 0 to 255
+    static void SetTextCharColorAlpha(uint32_t id, uint32_t index, int alpha);                          // 0 to 255
+    static int GetTextCharColorRed(uint32_t id, uint32_t index);                                        // 0 to 255
+    static int GetTextCharColorGreen(uint32_t id, uint32_t index);                                      // 0 to 255
+    static int GetTextCharColorBlue(uint32_t id, uint32_t index);                                       // 0 to 255
+    static int GetTextCharColorAlpha(uint32_t id, uint32_t index);                                      // 0 to 255
+    static void SetTextCharBold(uint32_t id, uint32_t index, int bold); // one character, TrueType fonts only
+    static void Print(const char* text);                                // a line in the print text this frame
+    static void Print(int value);                                       // a line in the print text this frame
+    static void Print(float value);                                     // a line in the print text this frame
+    static void PrintC(const char* text);                               // same without ending the line
+    static void PrintC(int value);                                      // same without ending the line
+    static void PrintC(float value);                                    // same without ending the line
+    static void SetPrintSize(float size);                               // stops following the virtual width
+    static void SetPrintSpacing(float spacing);                         // extra space after each character
+    static void SetPrintColor(int red, int green, int blue);            // 0 to 255
+    static void SetPrintColor(int red, int green, int blue, int alpha); // 0 to 255
 };
 
 } // namespace Orv

@@ -1,5 +1,5 @@
-// The smallest Brightloom program: a window and a square that follows the pointer. Escape or
-// closing the window ends it.
+// The smallest Brightloom program: a window, a square that follows the pointer and a printed
+// line. Escape or closing the window ends it.
 #include "common/source/core/app.h"
 #include "common/source/engine.h"
 
@@ -29,6 +29,7 @@ void App::Begin()
 int App::Loop()
 {
     Engine::SetSpritePositionByOffset(g_iSquare, Engine::GetPointerX(), Engine::GetPointerY());
+    Engine::Print("Escape quits");
     Engine::Sync();
     return Engine::GetRawKeyState(kKeyEscape) ? 1 : 0;
 }

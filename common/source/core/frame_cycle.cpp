@@ -15,6 +15,7 @@
 #include "common/source/images/image.h"
 #include "common/source/input/input_state.h"
 #include "common/source/sprites/sprite_manager.h"
+#include "common/source/text/text.h"
 #include "engine_clock.h"
 #include "engine_families.h"
 #include "platform/platform.h"
@@ -195,6 +196,7 @@ void Engine::Update(float step)
     if (!state.physicsStepped) StepPhysics(step);
     state.physicsStepped = false;
     GetSpriteManager().Update(step);
+    UpdateTexts(step);
     state.updateTime = timer.Elapsed();
 }
 
@@ -242,6 +244,7 @@ void Engine::Render2DFront()
     if (!state.renderer) return;
     PhaseTimer timer;
     GetSpriteManager().Draw(state.global3DDepth, 1);
+    DrawPrintText();
     state.drawing2DTime += timer.Elapsed();
 }
 

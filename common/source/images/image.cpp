@@ -44,7 +44,9 @@ struct ImageFamilyState
     cImage* firstImage = nullptr; // every image, table entries and private ones alike
     std::vector<cImage*> animated;
     uint32_t nextSerial = 1;
-    ImageUserHooks userHooks;
+    SpriteImageHook dropFromSprite = nullptr;
+    TextImageHook dropFromText = nullptr;
+    ImageDeletedHook deleted = nullptr;
     ImageDefaults defaults;
     // While the engine resets, every family clears itself; users are not called back then.
     bool resetting = false;
@@ -74,7 +76,13 @@ cImage* FindImage(uint32_t id) { return ImageTable().Find(id); }
 
 ImageDefaults& GetImageDefaults() { return g_Images.defaults; }
 
-void SetImageUserHooks(const ImageUserHooks& hooks) { g_Images.userHooks = hooks; }
+void SetSpriteImageHook(SpriteImageHook hook) { g_Images.dropFromSprite = hook; }
+
+void SetTextImageHooks(TextImageHook dropFromText, ImageDeletedHook deleted)
+{
+    g_Images.dropFromText = dropFromText;
+    g_Images.deleted = deleted;
+}
 
 //-----------------------------------------------------------------------------
 // [renderer]
@@ -487,6 +495,30 @@ bool cImage::LoadSubImage(cImage* parent, const char* name)
     return true;
 }
 
+bool cImage::LoadCellImage(cImage* parent, const char* name, int x, int y, int width, int height)
+{
+    if (!parent || width <= 0 || height <= 0) return false;
+    cImage* root = parent->GetRoot();
+    if (!root->m_iTextureWidth || !root->m_iTextureHeight) return false;
+    const float textureWidth = static_cast<float>(root->m_iTextureWidth);
+    const float textureHeight = static_cast<float>(root->m_iTextureHeight);
+    const float left = static_cast<float>(x), top = static_cast<float>(y);
+    SetUVs(left / textureWidth + parent->m_fU1, top / textureHeight + parent->m_fV1,
+           (left + static_cast<float>(width)) / textureWidth + parent->m_fU1,
+           (top + static_cast<float>(height)) / textureHeight + parent->m_fV1);
+    m_iTextureFlags = parent->m_iTextureFlags | TextureFlags::kUVBounds;
+    m_iTextureWidth = static_cast<uint32_t>(width);
+    m_iTextureHeight = static_cast<uint32_t>(height);
+    m_iWidth = width;
+    m_iHeight = height;
+    m_iFormat = root->m_iFormat;
+    m_bHasTransparency = root->m_bHasTransparency;
+    m_fScale = root->m_fScale;
+    m_sName.SetStr(name ? name : "");
+    SetParent(parent);
+    return true;
+}
+
 //-----------------------------------------------------------------------------
 // [frames]
 //-----------------------------------------------------------------------------
@@ -641,16 +673,17 @@ std::array<cImage*, 128>& cImage::MakeExtendedCharacterTable()
 cImage::~cImage()
 {
     // Users may unregister while being told, so they are told from copies.
-    if (!g_Images.resetting && m_pSpriteUsers && g_Images.userHooks.dropFromSprite)
+    if (!g_Images.resetting && m_pSpriteUsers && g_Images.dropFromSprite)
     {
         std::vector<cSprite*> sprites(m_pSpriteUsers->begin(), m_pSpriteUsers->end());
-        for (cSprite* sprite : sprites) g_Images.userHooks.dropFromSprite(sprite, this);
+        for (cSprite* sprite : sprites) g_Images.dropFromSprite(sprite, this);
     }
-    if (!g_Images.resetting && m_pTextUsers && g_Images.userHooks.dropFromText)
+    if (!g_Images.resetting && m_pTextUsers && g_Images.dropFromText)
     {
         std::vector<cText*> texts(m_pTextUsers->begin(), m_pTextUsers->end());
-        for (cText* text : texts) g_Images.userHooks.dropFromText(text, this);
+        for (cText* text : texts) g_Images.dropFromText(text, this);
     }
+    if (!g_Images.resetting && g_Images.deleted) g_Images.deleted(this);
     ForgetUsers();
 
     // Each derived image leaves this list as it is destroyed.
@@ -694,7 +727,9 @@ void ResetImageState()
     ImageTable().Clear();
     g_Images.animated.clear();
     g_Images.defaults = ImageDefaults{};
-    g_Images.userHooks = ImageUserHooks{};
+    g_Images.dropFromSprite = nullptr;
+    g_Images.dropFromText = nullptr;
+    g_Images.deleted = nullptr;
     g_Images.nextSerial = 1;
 }
 

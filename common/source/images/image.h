@@ -49,6 +49,9 @@ public:
     bool LoadFromData(int width, int height, const uint8_t* pixels, uint32_t format);
     // Makes this image the named rectangle of the parent's sub-image table.
     bool LoadSubImage(cImage* parent, const char* name);
+    // Makes this image a rectangle of the parent's picture given in its pixels (font cells,
+    // glyphs): a sub-image of the parent, offset by the parent's own place in the texture.
+    bool LoadCellImage(cImage* parent, const char* name, int x, int y, int width, int height);
 
     uint32_t GetID() const { return m_iID; }
     void SetID(uint32_t id) { m_iID = id; }
@@ -161,13 +164,14 @@ private:
     friend void ResetImageState();
 };
 
-// How the sprite and text families let go of an image that is being deleted.
-struct ImageUserHooks
-{
-    void (*dropFromSprite)(cSprite* sprite, cImage* image) = nullptr;
-    void (*dropFromText)(cText* text, cImage* image) = nullptr;
-};
-void SetImageUserHooks(const ImageUserHooks& hooks);
+// How the sprite and text families let go of an image that is being deleted. Each family sets
+// its own hook, so setting one never clears the other. The text family also hears of every
+// deleted image, since texts use the default font images without being registered with them.
+using SpriteImageHook = void (*)(cSprite* sprite, cImage* image);
+using TextImageHook = void (*)(cText* text, cImage* image);
+using ImageDeletedHook = void (*)(cImage* image);
+void SetSpriteImageHook(SpriteImageHook hook);
+void SetTextImageHooks(TextImageHook dropFromText, ImageDeletedHook deleted);
 
 // The image table and its lookup, for families that take image ids.
 cImage* FindImage(uint32_t id);

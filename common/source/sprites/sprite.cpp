@@ -660,5 +660,6 @@ void cSprite::SetVisible(bool visible) { SetBit(m_iFlags, kVisible, visible); }
 void cSprite::SetActive(bool active) { SetBit(m_iFlags, kActive, active); }
 void cSprite::SetSnap(bool snap) { SetBit(m_iFlags, kSnap, snap); }
 void cSprite::SetFollowsView(bool follows) { SetBit(m_iFlags, kFollowsView, follows); }
+void cSprite::SetRegistersWithImages(bool registers) { SetBit(m_iFlags, kRegistersWithImages, registers); }
 
 } // namespace Orv

@@ -192,6 +192,9 @@ public:
     void SetActive(bool active);
     void SetSnap(bool snap);
     void SetFollowsView(bool follows);
+    // Off for private sprites whose owner hears of image deletion itself (a text's characters);
+    // set before the sprite takes an image.
+    void SetRegistersWithImages(bool registers);
 
     //-------------------------------------------------------------------------
     // Animation (sprite_animation.cpp)

@@ -26,9 +26,7 @@ cIdMap<cSprite>& SpriteTable() { return g_Sprites.table; }
 void HookImages()
 {
     if (g_Sprites.imageHooksSet) return;
-    ImageUserHooks hooks;
-    hooks.dropFromSprite = &DropImageFromSprite;
-    SetImageUserHooks(hooks);
+    SetSpriteImageHook(&DropImageFromSprite);
     g_Sprites.imageHooksSet = true;
 }
 
