@@ -14,6 +14,7 @@
 #include "common/source/files/folders.h"
 #include "common/source/images/image.h"
 #include "common/source/input/input_state.h"
+#include "common/source/physics/physics_state.h"
 #include "common/source/sprites/sprite_manager.h"
 #include "engine_clock.h"
 #include "engine_families.h"
@@ -198,15 +199,6 @@ void Engine::Update(float step)
     state.updateTime = timer.Elapsed();
 }
 
-void Engine::StepPhysics(float step)
-{
-    FrameCycleState& state = GetFrameCycle();
-    PhaseTimer timer;
-    (void)step;
-    state.physicsStepped = true;
-    state.physicsTime = timer.Elapsed();
-}
-
 void Engine::Render()
 {
     if (!GetFrameCycle().renderer) return;
@@ -242,6 +234,7 @@ void Engine::Render2DFront()
     if (!state.renderer) return;
     PhaseTimer timer;
     GetSpriteManager().Draw(state.global3DDepth, 1);
+    DrawPhysicsDebugView();
     state.drawing2DTime += timer.Elapsed();
 }
 
