@@ -77,8 +77,7 @@ void Place(const cSprite& sprite, PlacedShape& placed)
     placed.transform = SpritePhysics::Transform(sprite);
     if (SpritePhysics::FollowsView(sprite)) return;
     const View2D& view = GetView2D();
-    placed.transform.p =
-        ToPhysics(VirtualToWorldX(sprite.GetX(), view), VirtualToWorldY(sprite.GetY(), view));
+    placed.transform.p = ToPhysics(VirtualToWorldX(sprite.GetX(), view), VirtualToWorldY(sprite.GetY(), view));
     const float shrink = 1.0f / view.zoom;
     placed.radius *= shrink;
     if (placed.shape->GetType() == b2Shape::e_circle)

@@ -304,7 +304,8 @@ void Engine::SetSpriteCategoryBit(uint32_t id, int bit, int on)
 {
     cSprite* sprite = FindSpriteOrReport(id);
     if (!sprite || bit < 1 || bit > 16) return;
-    SpritePhysics::SetCategoryBits(*sprite, WithBit(static_cast<uint16>(SpritePhysics::CategoryBits(*sprite)), bit, on));
+    SpritePhysics::SetCategoryBits(*sprite,
+                                   WithBit(static_cast<uint16>(SpritePhysics::CategoryBits(*sprite)), bit, on));
     ChangeFilters(*sprite, 0, [=](b2Filter& filter) { filter.categoryBits = WithBit(filter.categoryBits, bit, on); });
 }
 

@@ -271,9 +271,8 @@ uint32_t GearJoint(uint32_t id, uint32_t joint1, uint32_t joint2, float ratio)
     b2Joint* first = FindJointOrReport(joint1);
     b2Joint* second = first ? FindJointOrReport(joint2) : nullptr;
     if (!second || !JointIdFree(id) || !CheckJointValues({ratio})) return 0;
-    auto geared = [](const b2Joint* joint) {
-        return joint->GetType() == e_revoluteJoint || joint->GetType() == e_prismaticJoint;
-    };
+    auto geared = [](const b2Joint* joint)
+    { return joint->GetType() == e_revoluteJoint || joint->GetType() == e_prismaticJoint; };
     if (!geared(first) || !geared(second))
     {
         ReportError("Failed to create gear joint, both joints must be revolute or prismatic joints");
@@ -288,8 +287,8 @@ uint32_t GearJoint(uint32_t id, uint32_t joint1, uint32_t joint2, float ratio)
     return AddJoint(id, def);
 }
 
-uint32_t FinishPulley(uint32_t id, float groundX1, float groundY1, float groundX2, float groundY2, float x1,
-                      float y1, float x2, float y2)
+uint32_t FinishPulley(uint32_t id, float groundX1, float groundY1, float groundX2, float groundY2, float x1, float y1,
+                      float x2, float y2)
 {
     if (!g_Physics.pulleyPending)
     {
@@ -300,8 +299,7 @@ uint32_t FinishPulley(uint32_t id, float groundX1, float groundY1, float groundX
     // The sprites are looked up again: either may have lost its body since the first call.
     b2Body* a = JointBody(g_Physics.pulleySprites[0], kJointRefusal);
     b2Body* b = a ? JointBody(g_Physics.pulleySprites[1], kJointRefusal) : nullptr;
-    if (!b || !JointIdFree(id) || !CheckJointValues({groundX1, groundY1, groundX2, groundY2, x1, y1, x2, y2}))
-        return 0;
+    if (!b || !JointIdFree(id) || !CheckJointValues({groundX1, groundY1, groundX2, groundY2, x1, y1, x2, y2})) return 0;
     b2Vec2 groundA = ToPhysics(groundX1, groundY1), groundB = ToPhysics(groundX2, groundY2);
     b2Vec2 anchorA = ToPhysics(x1, y1), anchorB = ToPhysics(x2, y2);
     if (b2Distance(groundA, anchorA) < b2_linearSlop || b2Distance(groundB, anchorB) < b2_linearSlop)
@@ -345,14 +343,13 @@ uint32_t Engine::CreatePrismaticJoint(uint32_t sprite1, uint32_t sprite2, float 
     return PrismaticJoint(0, sprite1, sprite2, x, y, vx, vy, collide);
 }
 
-void Engine::CreatePrismaticJoint(uint32_t id, uint32_t sprite1, uint32_t sprite2, float x, float y, float vx,
-                                  float vy, int collide)
+void Engine::CreatePrismaticJoint(uint32_t id, uint32_t sprite1, uint32_t sprite2, float x, float y, float vx, float vy,
+                                  int collide)
 {
     if (CanUseJointId(id)) PrismaticJoint(id, sprite1, sprite2, x, y, vx, vy, collide);
 }
 
-uint32_t Engine::CreateLineJoint(uint32_t sprite1, uint32_t sprite2, float x, float y, float vx, float vy,
-                                 int collide)
+uint32_t Engine::CreateLineJoint(uint32_t sprite1, uint32_t sprite2, float x, float y, float vx, float vy, int collide)
 {
     return LineJoint(0, sprite1, sprite2, x, y, vx, vy, collide);
 }
@@ -552,8 +549,7 @@ void Engine::SetJointMouseMaxForce(uint32_t id, float maxForce)
 void Engine::SetJointDamping(uint32_t id, float damping, float frequency)
 {
     b2Joint* joint = FindJointOrReport(id);
-    if (!joint || !(damping >= 0) || !(frequency >= 0) || !std::isfinite(damping) || !std::isfinite(frequency))
-        return;
+    if (!joint || !(damping >= 0) || !(frequency >= 0) || !std::isfinite(damping) || !std::isfinite(frequency)) return;
     float stiffness = 0, dampingCoefficient = 0;
     b2Body* a = joint->GetBodyA();
     b2Body* b = joint->GetBodyB();

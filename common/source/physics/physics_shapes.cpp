@@ -159,7 +159,8 @@ b2Shape* SpritePhysics::MakeShape(const cSprite& sprite, int type)
     const float k = g_Physics.scale, s = PhysicsStretch();
     const float width = sprite.m_fWidth, height = sprite.m_fHeight;
     const float offsetX = sprite.m_fOffsetX, offsetY = sprite.m_fOffsetY;
-    auto box = [&]() -> b2Shape* {
+    auto box = [&]() -> b2Shape*
+    {
         b2PolygonShape* polygon = new b2PolygonShape;
         polygon->SetAsBox(width / 2 * k, height / 2 / s * k,
                           b2Vec2((width / 2 - offsetX) * k, (height / 2 - offsetY) / s * k), 0);
@@ -177,8 +178,12 @@ b2Shape* SpritePhysics::MakeShape(const cSprite& sprite, int type)
         const SpriteFrame& frame = sprite.m_Frames[static_cast<size_t>(sprite.m_iCurrentFrame)];
         image = frame.image;
         float spanU = image->GetU2() - image->GetU1(), spanV = image->GetV2() - image->GetV1();
-        int left = spanU > 0 ? static_cast<int>(std::lround((frame.u1 - image->GetU1()) / spanU * static_cast<float>(image->GetWidth()))) : 0;
-        int top = spanV > 0 ? static_cast<int>(std::lround((frame.v1 - image->GetV1()) / spanV * static_cast<float>(image->GetHeight()))) : 0;
+        int left = spanU > 0 ? static_cast<int>(std::lround((frame.u1 - image->GetU1()) / spanU *
+                                                            static_cast<float>(image->GetWidth())))
+                             : 0;
+        int top = spanV > 0 ? static_cast<int>(std::lround((frame.v1 - image->GetV1()) / spanV *
+                                                           static_cast<float>(image->GetHeight())))
+                            : 0;
         rectWidth = static_cast<float>(frame.width);
         rectHeight = static_cast<float>(frame.height);
         hull = ImageHull(*image, left, top, frame.width, frame.height, 64);
