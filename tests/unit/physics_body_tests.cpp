@@ -126,8 +126,8 @@ TEST_F(PhysicsBodyTest, MovingASpriteMovesItsBodyAndStopsIt)
 
     // A place the world cannot hold is refused; the body stays.
     Engine::SetSpritePositionByOffset(id, std::nanf(""), 10);
-    EXPECT_EQ(Reported(), "Failed to move the physics body of sprite " + std::to_string(id) +
-                              ", its position is not a number");
+    EXPECT_EQ(Reported(),
+              "Failed to move the physics body of sprite " + std::to_string(id) + ", its position is not a number");
     EXPECT_NEAR(Body(id)->GetPosition().x, 300 * 0.02f, 1e-5);
 }
 
@@ -278,6 +278,11 @@ TEST_F(PhysicsBodyTest, ASizeChangeRebuildsTheShapeAndKeepsTheFixtureSettings)
     EXPECT_EQ(Body(id)->GetFixtureList()->GetNext(), nullptr) << "the old fixture went";
     EXPECT_FLOAT_EQ(Body(id)->GetFixtureList()->GetFriction(), 0.7f);
     EXPECT_NEAR(SpritePhysics::CollisionRadius(*Sprite(id)), std::hypot(1.0f, 0.2f) + 0.01f, 1e-4);
+
+    // Scaling about the top-left corner moves the offset point, and the body with it.
+    Engine::SetSpriteScale(id, 2, 2);
+    EXPECT_NEAR(Body(id)->GetPosition().x, Engine::GetSpriteXByOffset(id) * 0.02f, 1e-4);
+    EXPECT_NEAR(Body(id)->GetPosition().y, Engine::GetSpriteYByOffset(id) * 0.02f, 1e-4);
 }
 
 TEST_F(PhysicsBodyTest, ImageShapesFollowTheOpaquePixels)
@@ -307,8 +312,7 @@ TEST_F(PhysicsBodyTest, ImageShapesFollowTheOpaquePixels)
         const b2PolygonShape* polygon = static_cast<const b2PolygonShape*>(shape);
         EXPECT_LE(polygon->m_count, std::min(limit, 8)) << limit;
         EXPECT_GE(polygon->m_count, 3);
-        for (int i = 0; i < polygon->m_count; i++)
-            EXPECT_LE(polygon->m_vertices[i].Length(), 26 * 0.02f) << limit;
+        for (int i = 0; i < polygon->m_count; i++) EXPECT_LE(polygon->m_vertices[i].Length(), 26 * 0.02f) << limit;
     }
     // Two points cannot make a polygon: the box stands in.
     Engine::SetPhysicsMaxPolygonPoints(0);
@@ -338,7 +342,8 @@ TEST_F(PhysicsBodyTest, PolygonsByPointsRefuseBadCounts)
     EXPECT_EQ(static_cast<const b2PolygonShape*>(shape)->m_count, 8);
     // Points that enclose nothing.
     for (int i = 0; i < 3; i++) Engine::SetSpriteShapePolygon(id, 3, i, static_cast<float>(i), 0);
-    EXPECT_EQ(Reported(), "Failed to set polygon shape for sprite " + std::to_string(id) + ", the points enclose no area");
+    EXPECT_EQ(Reported(),
+              "Failed to set polygon shape for sprite " + std::to_string(id) + ", the points enclose no area");
     // A given shape is kept through size changes.
     Engine::SetSpriteSize(id, 200, 200);
     EXPECT_EQ(static_cast<const b2PolygonShape*>(SpritePhysics::MainShape(*Sprite(id)))->m_count, 8);

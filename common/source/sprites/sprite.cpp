@@ -367,10 +367,13 @@ void cSprite::ScaleTo(float x, float y)
     m_fOffsetX *= m_fWidth / oldWidth;
     m_fOffsetY *= m_fHeight / oldHeight;
     UpdateVisualRadius();
-    ScaleShapes(x, y);
 }
 
-void cSprite::SetScaleByOffset(float x, float y) { ScaleTo(x, y); }
+void cSprite::SetScaleByOffset(float x, float y)
+{
+    ScaleTo(x, y);
+    ScaleShapes(x, y);
+}
 
 void cSprite::SetScale(float x, float y)
 {
@@ -379,6 +382,8 @@ void cSprite::SetScale(float x, float y)
     ScaleTo(x, y);
     m_fX = cornerX + m_fOffsetX;
     m_fY = cornerY + m_fOffsetY;
+    // After the corner is back in place, so a body moves to the new offset point.
+    ScaleShapes(x, y);
 }
 
 void cSprite::SetFlip(bool horizontal, bool vertical)
