@@ -1,4 +1,4 @@
-# Finds what the installed Brightloom libraries link: the picture libraries, FreeType, threads and SDL2.
+# Finds what the installed Brightloom libraries link: the picture libraries, FreeType, Box2D, threads and SDL2.
 include(CMakeFindDependencyMacro)
 find_dependency(Threads)
 find_dependency(PNG)
@@ -7,4 +7,5 @@ find_dependency(GIF)
 find_dependency(ZLIB)
 find_dependency(Freetype)
 find_dependency(SDL2 CONFIG)
+find_dependency(box2d CONFIG)
 include(${CMAKE_CURRENT_LIST_DIR}/BrightloomTargets.cmake)

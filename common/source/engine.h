@@ -17,6 +17,7 @@
 //   [sprites]  creation, placement, appearance, animation, drawing one now
 //   [2d view]  the view offset and zoom, world and screen conversions
 //   [text]     texts, bitmap font images, TrueType fonts, per-character access, the print text
+//   [physics]  the 2D world, sprite bodies and shapes, joints, point forces, collision queries
 #pragma once
 
 #include <cstdint>
@@ -412,6 +413,160 @@ public:
     static void SetPrintSpacing(float spacing);                         // extra space after each character
     static void SetPrintColor(int red, int green, int blue);            // 0 to 255
     static void SetPrintColor(int red, int green, int blue, int alpha); // 0 to 255
+    //-------------------------------------------------------------------------
+    // [physics]
+    //-------------------------------------------------------------------------
+    static void SetPhysicsScale(float scale);           // physics units per virtual unit, at least 0.0001
+    static float GetPhysicsScale();                     // physics units per virtual unit
+    static void SetPhysicsGravity(float x, float y);    // virtual units per second squared; wakes bodies
+    static float GetPhysicsGravityX();                  // virtual units per second squared
+    static float GetPhysicsGravityY();                  // virtual units per second squared
+    static void SetPhysicsDebugOn();                    // draw the world's shapes each frame
+    static void SetPhysicsDebugOff();                   // stop drawing them
+    static void SetPhysicsCCD(int on);                  // continuous collision when > 0
+    static void SetPhysicsSleeping(int on);             // resting bodies sleep when > 0
+    static void SetPhysicsMaxPolygonPoints(int points); // image outline points, 2 to 12
+    static void SetPhysicsThreads(int threads);         // island-solver threads; < 0 = processors
+    static int GetPhysicsThreads();                     // the count asked for
+    static void SetPhysicsWallBottom(int on);           // 0 removes the wall below the screen
+    static void SetPhysicsWallLeft(int on);             // 0 removes the wall left of the screen
+    static void SetPhysicsWallRight(int on);            // 0 removes the wall right of the screen
+    static void SetPhysicsWallTop(int on);              // 0 removes the wall above the screen
+    static uint32_t CreatePhysicsForce(float x, float y, float power, float limit, float range,
+                                       int fade);                       // a point force on dynamic bodies in range
+    static void SetPhysicsForcePosition(uint32_t id, float x, float y); // move a point force
+    static void SetPhysicsForcePower(uint32_t id, float power);         // negative pulls
+    static void SetPhysicsForceRange(uint32_t id, float range);         // virtual units
+    static void DeletePhysicsForce(uint32_t id);                        // unknown ids ignored
+    static int GetFirstContact();                                       // start the world's touching contacts
+    static int GetNextContact();                                        // 0 at the end
+    static uint32_t GetContactSpriteID1();                              // first sprite of the current contact
+    static uint32_t GetContactSpriteID2();                              // second sprite of the current contact
+    static float GetContactWorldX();                                    // contact point
+    static float GetContactWorldY();                                    // contact point
+    static void SetSpritePhysicsOn(uint32_t id, int mode);              // 1 static, 2 dynamic, 3 kinematic
+    static void SetSpritePhysicsOff(uint32_t id);                       // the body sleeps out of the world
+    static void SetSpritePhysicsDelete(uint32_t id);                    // destroy the body; shapes stay
+    static int GetSpritePhysicsIsOn(uint32_t id);                       // 1 with an active body
+    static void SetSpritePhysicsCanRotate(uint32_t id, int rotate);     // 0 fixes the rotation
+    static void SetSpritePhysicsFriction(uint32_t id, float friction);  // every shape
+    static void SetSpritePhysicsFriction(uint32_t id, float friction, int shape);       // one shape, 1-based
+    static void SetSpritePhysicsRestitution(uint32_t id, float restitution);            // every shape
+    static void SetSpritePhysicsRestitution(uint32_t id, float restitution, int shape); // one shape
+    static void SetSpritePhysicsDensity(uint32_t id, float density);                    // every shape; mass follows
+    static void SetSpritePhysicsDensity(uint32_t id, float density, int shape);         // one shape
+    static void SetSpritePhysicsIsSensor(uint32_t id, int sensor);                      // detects, never pushes
+    static void SetSpritePhysicsIsSensor(uint32_t id, int sensor, int shape);           // one shape
+    static void SetSpritePhysicsDamping(uint32_t id, float damping);                    // linear damping
+    static void SetSpritePhysicsAngularDamping(uint32_t id, float damping);             // angular damping
+    static void SetSpritePhysicsIsBullet(uint32_t id, int bullet);                      // continuous against movers
+    static void SetSpriteGroup(uint32_t id, int group);                        // same positive group always collides
+    static void SetSpriteGroup(uint32_t id, int group, int shape);             // one shape
+    static void SetSpriteCategoryBits(uint32_t id, uint32_t bits);             // what the sprite is, 16 bits
+    static void SetSpriteCategoryBits(uint32_t id, uint32_t bits, int shape);  // one shape
+    static void SetSpriteCategoryBit(uint32_t id, int bit, int on);            // one bit, 1 to 16
+    static void SetSpriteCategoryBit(uint32_t id, int bit, int on, int shape); // one bit of one shape
+    static void SetSpriteCollideBits(uint32_t id, uint32_t bits);              // what it collides with
+    static void SetSpriteCollideBits(uint32_t id, uint32_t bits, int shape);   // one shape
+    static void SetSpriteCollideBit(uint32_t id, int bit, int on);             // one bit, 1 to 16
+    static void SetSpriteCollideBit(uint32_t id, int bit, int on, int shape);  // one bit of one shape
+    static void SetSpritePhysicsVelocity(uint32_t id, float vx, float vy);     // virtual units per second
+    static void SetSpritePhysicsAngularVelocity(uint32_t id, float velocity);  // radians per second
+    static void SetSpritePhysicsForce(uint32_t id, float x, float y, float vx, float vy);   // force at a point
+    static void SetSpritePhysicsImpulse(uint32_t id, float x, float y, float vx, float vy); // impulse at a point
+    static void SetSpritePhysicsTorque(uint32_t id, float torque);                          // dynamic bodies
+    static void SetSpritePhysicsAngularImpulse(uint32_t id, float impulse);                 // dynamic bodies
+    static void SetSpritePhysicsMass(uint32_t id, float mass);                              // centre kept
+    static void SetSpritePhysicsCOM(uint32_t id, float x, float y); // centre of mass from the offset point
+    static float GetSpritePhysicsMass(uint32_t id);                 // the body's mass
+    static float GetSpritePhysicsCOMX(uint32_t id);                 // centre of mass from the offset point
+    static float GetSpritePhysicsCOMY(uint32_t id);                 // centre of mass from the offset point
+    static float GetSpritePhysicsVelocityX(uint32_t id);            // virtual units per second
+    static float GetSpritePhysicsVelocityY(uint32_t id);            // virtual units per second
+    static float GetSpritePhysicsAngularVelocity(uint32_t id);      // radians per second
+    static void SetSpriteShape(uint32_t id, int type);              // 0 none, 1 circle, 2 box, 3 polygon
+    static void SetSpriteShape(uint32_t id, int type, int shape);   // one shape, 1-based
+    static int GetSpriteShape(uint32_t id);                         // the main shape's type
+    static int GetSpriteShapeNumber(uint32_t id);                   // shapes the sprite has
+    static void ClearSpriteShapes(uint32_t id);                     // no shapes at all
+    static void SetSpriteShapeBox(uint32_t id, float x1, float y1, float x2, float y2,
+                                  float angle); // box about the offset point, degrees; extra shapes go
+    static void SetSpriteShapeBox(uint32_t id, float x1, float y1, float x2, float y2, float angle,
+                                  int shape);                                                        // one shape
+    static void AddSpriteShapeBox(uint32_t id, float x1, float y1, float x2, float y2, float angle); // extra shape
+    static void SetSpriteShapeCircle(uint32_t id, float x, float y, float radius);            // about the offset point
+    static void SetSpriteShapeCircle(uint32_t id, float x, float y, float radius, int shape); // one shape
+    static void AddSpriteShapeCircle(uint32_t id, float x, float y, float radius);            // extra shape
+    static void SetSpriteShapePolygon(uint32_t id, int points, int index, float x, float y);  // point by point
+    static void SetSpriteShapePolygon(uint32_t id, int points, int index, float x, float y, int shape); // one shape
+    static void AddSpriteShapePolygon(uint32_t id, int points, int index, float x, float y);            // extra shape
+    static int GetSpriteFirstContact(uint32_t id);         // start the sprite's touching contacts
+    static int GetSpriteNextContact(uint32_t id);          // 0 at the end
+    static uint32_t GetSpriteContactSpriteID(uint32_t id); // the other sprite of the current contact
+    static float GetSpriteContactWorldX(uint32_t id);      // contact point
+    static float GetSpriteContactWorldY(uint32_t id);      // contact point
+    static uint32_t CreateDistanceJoint(uint32_t sprite1, uint32_t sprite2, float x1, float y1, float x2, float y2,
+                                        int collide); // anchors kept at their distance
+    static void CreateDistanceJoint(uint32_t id, uint32_t sprite1, uint32_t sprite2, float x1, float y1, float x2,
+                                    float y2, int collide); // under a chosen id
+    static uint32_t CreateRevoluteJoint(uint32_t sprite1, uint32_t sprite2, float x, float y,
+                                        int collide); // hinge at a point
+    static void CreateRevoluteJoint(uint32_t id, uint32_t sprite1, uint32_t sprite2, float x, float y,
+                                    int collide); // under a chosen id
+    static uint32_t CreatePrismaticJoint(uint32_t sprite1, uint32_t sprite2, float x, float y, float vx, float vy,
+                                         int collide); // slide along an axis
+    static void CreatePrismaticJoint(uint32_t id, uint32_t sprite1, uint32_t sprite2, float x, float y, float vx,
+                                     float vy, int collide); // under a chosen id
+    static uint32_t CreateLineJoint(uint32_t sprite1, uint32_t sprite2, float x, float y, float vx, float vy,
+                                    int collide); // slide along an axis, free to turn
+    static void CreateLineJoint(uint32_t id, uint32_t sprite1, uint32_t sprite2, float x, float y, float vx, float vy,
+                                int collide); // under a chosen id
+    static uint32_t CreateWeldJoint(uint32_t sprite1, uint32_t sprite2, float x, float y,
+                                    int collide); // glue at a point
+    static void CreateWeldJoint(uint32_t id, uint32_t sprite1, uint32_t sprite2, float x, float y,
+                                int collide); // under a chosen id
+    static uint32_t CreateRopeJoint(uint32_t sprite1, uint32_t sprite2, float x1, float y1, float x2, float y2,
+                                    float length, int collide); // anchors at most a length apart
+    static void CreateRopeJoint(uint32_t id, uint32_t sprite1, uint32_t sprite2, float x1, float y1, float x2, float y2,
+                                float length, int collide);                              // under a chosen id
+    static uint32_t CreateMouseJoint(uint32_t sprite, float x, float y, float maxForce); // pull towards a target
+    static void CreateMouseJoint(uint32_t id, uint32_t sprite, float x, float y, float maxForce); // chosen id
+    static uint32_t CreateGearJoint(uint32_t joint1, uint32_t joint2, float ratio);               // couple two joints
+    static void CreateGearJoint(uint32_t id, uint32_t joint1, uint32_t joint2, float ratio);      // chosen id
+    static void CreatePulleyJoint2(uint32_t sprite1, uint32_t sprite2, float ratio, int collide); // pulley, part 1
+    static uint32_t FinishPulleyJoint(float groundX1, float groundY1, float groundX2, float groundY2, float x1,
+                                      float y1, float x2, float y2); // pulley, part 2
+    static void FinishPulleyJoint(uint32_t id, float groundX1, float groundY1, float groundX2, float groundY2, float x1,
+                                  float y1, float x2, float y2);              // under a chosen id
+    static void DeleteJoint(uint32_t id);                                     // and any gear on it
+    static int GetJointExists(uint32_t id);                                   // 1 if the id holds a joint
+    static void SetJointLimitOn(uint32_t id, float lower, float upper);       // degrees or virtual units
+    static void SetJointLimitOff(uint32_t id);                                // no limit
+    static void SetJointMotorOn(uint32_t id, float speed, float maxForce);    // drive the joint
+    static void SetJointMotorOff(uint32_t id);                                // stop driving
+    static void SetJointMouseTarget(uint32_t id, float x, float y);           // where a mouse joint pulls
+    static void SetJointMouseMaxForce(uint32_t id, float maxForce);           // how hard it pulls
+    static void SetJointDamping(uint32_t id, float damping, float frequency); // spring of a soft joint
+    static float GetJointReactionForceX(uint32_t id);                         // force on the second body
+    static float GetJointReactionForceY(uint32_t id);                         // force on the second body
+    static float GetJointReactionTorque(uint32_t id);                         // torque on the second body
+    static int GetSpriteCollision(uint32_t idA, uint32_t idB);                // 1 when the main shapes overlap
+    static float GetSpriteDistance(uint32_t idA, uint32_t idB);               // closest distance of the main shapes
+    static float GetSpriteDistancePoint1X();                                  // nearest point on the first sprite
+    static float GetSpriteDistancePoint1Y();                                  // nearest point on the first sprite
+    static float GetSpriteDistancePoint2X();                                  // nearest point on the second sprite
+    static float GetSpriteDistancePoint2Y();                                  // nearest point on the second sprite
+    static uint32_t GetSpriteHit(float x, float y);                           // frontmost sprite at a world point
+    static uint32_t GetSpriteHitCategory(uint32_t mask, float x, float y);    // same among categories
+    static uint32_t GetSpriteHitGroup(int group, float x, float y);           // same within a group
+    static int GetSpriteHitTest(uint32_t id, float x, float y);               // 1 when the point is in the sprite
+    static int GetSpriteInBox(uint32_t id, float x1, float y1, float x2, float y2); // 1 when it overlaps the box
+    static int GetSpriteInCircle(uint32_t id, float x, float y, float radius);      // 1 when it overlaps the circle
+    static int GetPhysicsCollision(uint32_t idA, uint32_t idB); // 1 when the bodies touch in the world
+    static float GetPhysicsCollisionX();                        // that contact from the first sprite
+    static float GetPhysicsCollisionY();                        // that contact from the first sprite
+    static float GetPhysicsCollisionWorldX();                   // that contact in the world
+    static float GetPhysicsCollisionWorldY();                   // that contact in the world
 };
 
 } // namespace Orv

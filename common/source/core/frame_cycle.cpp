@@ -14,6 +14,7 @@
 #include "common/source/files/folders.h"
 #include "common/source/images/image.h"
 #include "common/source/input/input_state.h"
+#include "common/source/physics/physics_state.h"
 #include "common/source/sprites/sprite_manager.h"
 #include "common/source/text/text.h"
 #include "engine_clock.h"
@@ -200,15 +201,6 @@ void Engine::Update(float step)
     state.updateTime = timer.Elapsed();
 }
 
-void Engine::StepPhysics(float step)
-{
-    FrameCycleState& state = GetFrameCycle();
-    PhaseTimer timer;
-    (void)step;
-    state.physicsStepped = true;
-    state.physicsTime = timer.Elapsed();
-}
-
 void Engine::Render()
 {
     if (!GetFrameCycle().renderer) return;
@@ -244,6 +236,7 @@ void Engine::Render2DFront()
     if (!state.renderer) return;
     PhaseTimer timer;
     GetSpriteManager().Draw(state.global3DDepth, 1);
+    DrawPhysicsDebugView();
     DrawPrintText();
     state.drawing2DTime += timer.Elapsed();
 }

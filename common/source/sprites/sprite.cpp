@@ -140,6 +140,8 @@ cSprite::cSprite(const cSprite& source)
 
 cSprite::~cSprite()
 {
+    // Physics also forgets every reference it keeps to this sprite, body or not.
+    if (g_Sprites.physicsHooks.release) g_Sprites.physicsHooks.release(*this);
     if (m_bInDrawList) GetSpriteManager().RemoveSprite(this);
     ReleaseRendererCaches();
     Unlink();
@@ -178,6 +180,18 @@ void DeleteEverySprite()
 //-----------------------------------------------------------------------------
 // [placement]
 //-----------------------------------------------------------------------------
+
+void cSprite::MovedBody(bool angleChanged)
+{
+    if (m_pBody) g_Sprites.physicsHooks.moved(*this, angleChanged);
+}
+
+void cSprite::RebuildShape()
+{
+    if (HasShapes()) g_Sprites.physicsHooks.reshape(*this);
+}
+
+void cSprite::WriteBackBody() { g_Sprites.physicsHooks.writeBack(*this); }
 
 void cSprite::SetPosition(float x, float y)
 {
@@ -231,7 +245,7 @@ void cSprite::SetAngleRad(float radians)
     m_fAngle = angle;
     m_fCos = std::cos(angle);
     m_fSin = std::sin(angle);
-    MovedBody();
+    MovedBody(true);
 }
 
 void cSprite::SetDepth(int depth)
@@ -353,10 +367,13 @@ void cSprite::ScaleTo(float x, float y)
     m_fOffsetX *= m_fWidth / oldWidth;
     m_fOffsetY *= m_fHeight / oldHeight;
     UpdateVisualRadius();
-    ScaleShapes(x, y);
 }
 
-void cSprite::SetScaleByOffset(float x, float y) { ScaleTo(x, y); }
+void cSprite::SetScaleByOffset(float x, float y)
+{
+    ScaleTo(x, y);
+    ScaleShapes(x, y);
+}
 
 void cSprite::SetScale(float x, float y)
 {
@@ -365,6 +382,8 @@ void cSprite::SetScale(float x, float y)
     ScaleTo(x, y);
     m_fX = cornerX + m_fOffsetX;
     m_fY = cornerY + m_fOffsetY;
+    // After the corner is back in place, so a body moves to the new offset point.
+    ScaleShapes(x, y);
 }
 
 void cSprite::SetFlip(bool horizontal, bool vertical)

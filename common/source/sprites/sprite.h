@@ -5,8 +5,9 @@
 // batch it (shader, image, state word, colour, UVs) and to draw it alone (its own render state,
 // vertex layout, private vertices, per-sprite constants and texture stages) lives here too.
 //
-// The physics fields are declared for the physics family, which fills them; until it exists they
-// stay empty and the shape hooks do nothing.
+// The physics fields belong to the physics family, which fills them and reaches them as a friend;
+// sprite operations that move or reshape a sprite with a body call it through the hook table of
+// sprite_state.h.
 //
 // The object is in sprite.cpp, its animation in sprite_animation.cpp, its vertices and the
 // on-screen test in sprite_vertices.cpp; the facade functions in sprite_facade*.cpp.
@@ -210,12 +211,18 @@ public:
     void Resume();
     void SetFrame(int frame); // 1-based; reports and clamps
     void SetSpeed(float fps);
-    // The per-frame update of an active sprite: animation (the physics write-back joins it
-    // later). Inline because the manager calls it for every sprite every frame.
+    // The per-frame update of an active sprite: the physics write-back, then the animation.
+    // Inline because the manager calls it for every sprite every frame.
     void Update(float step)
     {
-        if ((m_iFlags & (kActive | kPlaying)) == (kActive | kPlaying)) StepAnimation(step);
+        if (!(m_iFlags & kActive)) return;
+        if (m_pBody) WriteBackBody();
+        if (m_iFlags & kPlaying) StepAnimation(step);
     }
+
+    // Whether the physics family holds anything of this sprite.
+    bool HasBody() const { return m_pBody != nullptr; }
+    bool HasShapes() const { return m_pShape != nullptr || m_iShapeCount > 0; }
 
     //-------------------------------------------------------------------------
     // Drawing (sprite_vertices.cpp)
@@ -239,6 +246,7 @@ public:
 
 private:
     friend class cSpriteMgrEx;
+    friend struct SpritePhysics;
 
     void Link();
     void Unlink();
@@ -251,10 +259,11 @@ private:
     void AutomaticSize(float& width, float& height, uint32_t& autoFlags) const;
     void ScaleTo(float x, float y);
     void UpdateVisualRadius();
-    void RebuildShape() {}
-    void ScaleShapes(float, float) {}
-    void MirrorShapes(bool, bool) {}
-    void MovedBody() {}
+    void RebuildShape();
+    void ScaleShapes(float, float) { RebuildShape(); }
+    void MirrorShapes(bool, bool) { RebuildShape(); }
+    void MovedBody(bool angleChanged = false);
+    void WriteBackBody();
 
     void ReleaseImage();
     void CountStages();
@@ -331,6 +340,7 @@ private:
     b2Shape** m_pExtraShapes = nullptr;
     int m_iShapeCount = 0;
     int m_iShapeType = 0;
+    bool m_bExplicitShape = false; // the main shape was given by coordinates: size changes keep it
     float m_fUnscaledCircleRadius = 0;
     b2DistanceOutput* m_pLastDistance = nullptr;
     b2Contact* m_pLastContact = nullptr;

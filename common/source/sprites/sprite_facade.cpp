@@ -101,6 +101,7 @@ void ResetSpriteState()
     g_Sprites.clonedLoadSpriteWarned = false;
     g_Sprites.imageHooksSet = false;
     g_Sprites.shaderLookup = nullptr;
+    g_Sprites.physicsHooks = SpritePhysicsHooks{};
 }
 
 namespace

@@ -9,6 +9,17 @@
 namespace Orv
 {
 
+// How sprite operations reach a sprite's physics body and shapes. The physics family fills the
+// table at its start-up; the sprite reset empties it. A sprite without a body or shapes never
+// calls through it, so the sprite side pays one branch on its own fields.
+struct SpritePhysicsHooks
+{
+    void (*writeBack)(cSprite& sprite) = nullptr;                // body position and angle to the sprite
+    void (*moved)(cSprite& sprite, bool angleChanged) = nullptr; // the sprite was placed: move the body
+    void (*reshape)(cSprite& sprite) = nullptr;                  // size, offset, scale or flip changed
+    void (*release)(cSprite& sprite) = nullptr;                  // the sprite is being deleted
+};
+
 struct SpriteFamilyState
 {
     // Looked up for every sprite a game moves each frame, so it is a plain object, not a function
@@ -19,6 +30,7 @@ struct SpriteFamilyState
     bool clonedLoadSpriteWarned = false;
     bool imageHooksSet = false; // images report their deletion to the sprites that show them
     ShaderLookup shaderLookup = nullptr;
+    SpritePhysicsHooks physicsHooks;
 };
 
 extern SpriteFamilyState g_Sprites;

@@ -1,0 +1,390 @@
+// Sprite collision shapes: boxes, circles and image-outline polygons, and how a shape change
+// reaches the body's fixtures.
+//
+// Sections:
+//   [hull]      the convex outline of an image's opaque pixels, reduced to the point limit
+//   [make]      shapes of each type for a sprite as it stands
+//   [replace]   putting a shape in place, with its fixture; the collision radius
+#include "physics_sprite.h"
+
+#include "common/source/images/image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Orv
+{
+
+namespace
+{
+
+//-----------------------------------------------------------------------------
+// [hull]
+//-----------------------------------------------------------------------------
+
+float Cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Counter-clockwise convex hull (monotone chain) without collinear points.
+std::vector<b2Vec2> ConvexHull(std::vector<b2Vec2> points)
+{
+    std::sort(points.begin(), points.end(),
+              [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const b2Vec2& a, const b2Vec2& b) { return a.x == b.x && a.y == b.y; }),
+                 points.end());
+    if (points.size() < 3) return points;
+    std::vector<b2Vec2> hull(points.size() * 2);
+    size_t k = 0;
+    for (const b2Vec2& p : points)
+    {
+        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p) <= 0) k--;
+        hull[k++] = p;
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;)
+    {
+        while (k >= lower && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0) k--;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+// Drops the point whose triangle with its neighbours is smallest until the limit holds: the
+// outline loses the least area at each step.
+void ReduceHull(std::vector<b2Vec2>& hull, size_t limit)
+{
+    while (hull.size() > limit && hull.size() > 3)
+    {
+        size_t n = hull.size(), best = 0;
+        float bestArea = 0;
+        for (size_t i = 0; i < n; i++)
+        {
+            float area = std::fabs(Cross(hull[(i + n - 1) % n], hull[i], hull[(i + 1) % n]));
+            if (i == 0 || area < bestArea)
+            {
+                best = i;
+                bestArea = area;
+            }
+        }
+        hull.erase(hull.begin() + static_cast<std::ptrdiff_t>(best));
+    }
+}
+
+// The outline in pixel corners of the rectangle: the first and last opaque pixel of each row
+// hold every point of the hull, so only they are collected.
+std::vector<b2Vec2> ImageHull(cImage& image, int left, int top, int width, int height, size_t limit)
+{
+    std::vector<b2Vec2> points;
+    for (int y = 0; y < height; y++)
+    {
+        int first = -1, last = -1;
+        for (int x = 0; x < width; x++)
+        {
+            if (!image.GetAlphaMaskBit(left + x, top + y)) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) continue;
+        float y0 = static_cast<float>(y), y1 = static_cast<float>(y + 1);
+        points.emplace_back(static_cast<float>(first), y0);
+        points.emplace_back(static_cast<float>(first), y1);
+        points.emplace_back(static_cast<float>(last + 1), y0);
+        points.emplace_back(static_cast<float>(last + 1), y1);
+    }
+    std::vector<b2Vec2> hull = ConvexHull(std::move(points));
+    ReduceHull(hull, limit);
+    return hull;
+}
+
+float PolygonArea(const b2Vec2* points, int count)
+{
+    float area = 0;
+    for (int i = 0; i < count; i++)
+    {
+        const b2Vec2& a = points[i];
+        const b2Vec2& b = points[(i + 1) % count];
+        area += a.x * b.y - a.y * b.x;
+    }
+    return 0.5f * area;
+}
+
+// The points as a polygon the library will take: their hull reduced to its point limit, or
+// nothing when it would weld points (closer than half a linear slop) or find no area.
+bool SafePolygon(std::vector<b2Vec2>& points)
+{
+    for (const b2Vec2& p : points)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    std::vector<b2Vec2> hull = ConvexHull(points);
+    ReduceHull(hull, static_cast<size_t>(b2_maxPolygonVertices));
+    if (hull.size() < 3) return false;
+    for (size_t i = 0; i < hull.size(); i++)
+        if ((hull[i] - hull[(i + 1) % hull.size()]).LengthSquared() < b2_linearSlop * b2_linearSlop) return false;
+    if (std::fabs(PolygonArea(hull.data(), static_cast<int>(hull.size()))) < 1e-5f) return false;
+    points = std::move(hull);
+    return true;
+}
+
+} // namespace
+
+//-----------------------------------------------------------------------------
+// [make]
+//-----------------------------------------------------------------------------
+
+b2PolygonShape* MakePolygonShape(std::vector<b2Vec2> points)
+{
+    if (!SafePolygon(points)) return nullptr;
+    b2PolygonShape* polygon = new b2PolygonShape;
+    polygon->Set(points.data(), static_cast<int32>(points.size()));
+    return polygon;
+}
+
+float SafeDensity(const b2Shape& shape, float density)
+{
+    if (!(density > 0)) return 0;
+    if (shape.GetType() == b2Shape::e_polygon)
+    {
+        const b2PolygonShape& polygon = static_cast<const b2PolygonShape&>(shape);
+        // The library's mass computation refuses a polygon without area.
+        if (std::fabs(PolygonArea(polygon.m_vertices, polygon.m_count)) <= 1e-6f) return 0;
+    }
+    return density;
+}
+
+b2Shape* SpritePhysics::MakeShape(const cSprite& sprite, int type)
+{
+    const float k = g_Physics.scale, s = PhysicsStretch();
+    const float width = sprite.m_fWidth, height = sprite.m_fHeight;
+    const float offsetX = sprite.m_fOffsetX, offsetY = sprite.m_fOffsetY;
+    auto box = [&]() -> b2Shape*
+    {
+        b2PolygonShape* polygon = new b2PolygonShape;
+        polygon->SetAsBox(width / 2 * k, height / 2 / s * k,
+                          b2Vec2((width / 2 - offsetX) * k, (height / 2 - offsetY) / s * k), 0);
+        return polygon;
+    };
+    if (type == kShapeBox) return box();
+    if (type != kShapeCircle && type != kShapePolygon) return nullptr;
+
+    // The outline of the image rectangle the sprite shows, in that rectangle's pixels.
+    std::vector<b2Vec2> hull;
+    float rectWidth = 0, rectHeight = 0;
+    cImage* image = sprite.m_pImage;
+    if (!sprite.m_Frames.empty() && sprite.m_Frames[static_cast<size_t>(sprite.m_iCurrentFrame)].image)
+    {
+        const SpriteFrame& frame = sprite.m_Frames[static_cast<size_t>(sprite.m_iCurrentFrame)];
+        image = frame.image;
+        float spanU = image->GetU2() - image->GetU1(), spanV = image->GetV2() - image->GetV1();
+        int left = spanU > 0 ? static_cast<int>(std::lround((frame.u1 - image->GetU1()) / spanU *
+                                                            static_cast<float>(image->GetWidth())))
+                             : 0;
+        int top = spanV > 0 ? static_cast<int>(std::lround((frame.v1 - image->GetV1()) / spanV *
+                                                           static_cast<float>(image->GetHeight())))
+                            : 0;
+        rectWidth = static_cast<float>(frame.width);
+        rectHeight = static_cast<float>(frame.height);
+        hull = ImageHull(*image, left, top, frame.width, frame.height, 64);
+    }
+    else if (image)
+    {
+        rectWidth = static_cast<float>(image->GetWidth());
+        rectHeight = static_cast<float>(image->GetHeight());
+        hull = ImageHull(*image, 0, 0, image->GetWidth(), image->GetHeight(), 64);
+    }
+
+    // Into physics units about the offset point, mirrored by the flips.
+    const bool flipH = sprite.HasFlag(cSprite::kFlipH), flipV = sprite.HasFlag(cSprite::kFlipV);
+    std::vector<b2Vec2> points;
+    points.reserve(hull.size());
+    for (const b2Vec2& p : hull)
+    {
+        float x = p.x * width / rectWidth, y = p.y * height / rectHeight;
+        if (flipH) x = width - x;
+        if (flipV) y = height - y;
+        points.emplace_back((x - offsetX) * k, (y - offsetY) / s * k);
+    }
+    if (flipH != flipV) std::reverse(points.begin(), points.end());
+
+    if (type == kShapeCircle)
+    {
+        float radius = 0;
+        if (points.empty())
+        {
+            const float xs[2] = {-offsetX, width - offsetX}, ys[2] = {-offsetY, height - offsetY};
+            for (float x : xs)
+                for (float y : ys) radius = std::max(radius, b2Vec2(x * k, y / s * k).Length());
+        }
+        for (const b2Vec2& p : points) radius = std::max(radius, p.Length());
+        b2CircleShape* circle = new b2CircleShape;
+        circle->m_p.SetZero();
+        circle->m_radius = radius;
+        return circle;
+    }
+
+    size_t limit = static_cast<size_t>(std::min(g_Physics.maxPolygonPoints, static_cast<int>(b2_maxPolygonVertices)));
+    ReduceHull(points, limit);
+    if (points.size() < 3 || points.size() > limit) return box();
+    b2Shape* polygon = MakePolygonShape(std::move(points));
+    return polygon ? polygon : box();
+}
+
+void SpritePhysics::EnsureMainShape(cSprite& sprite)
+{
+    if (sprite.m_pShape) return;
+    int type = sprite.m_iShapeType == kShapeNone ? kShapeBox : sprite.m_iShapeType;
+    sprite.m_iShapeType = type;
+    sprite.m_bExplicitShape = false;
+    ReplaceShape(sprite, 0, MakeShape(sprite, type));
+}
+
+void SpritePhysics::SetMainShapeType(cSprite& sprite, int type)
+{
+    for (int index = sprite.m_iShapeCount; index >= 1; index--) ReplaceShape(sprite, index, nullptr);
+    sprite.m_iShapeType = type;
+    sprite.m_bExplicitShape = false;
+    ReplaceShape(sprite, 0, MakeShape(sprite, type));
+}
+
+//-----------------------------------------------------------------------------
+// [replace]
+//-----------------------------------------------------------------------------
+
+b2Shape* SpritePhysics::Shape(const cSprite& sprite, int index)
+{
+    if (index == 0) return sprite.m_pShape;
+    if (index < 1 || index > sprite.m_iShapeCount) return nullptr;
+    return sprite.m_pExtraShapes[index - 1];
+}
+
+b2Fixture* SpritePhysics::FixtureOf(const cSprite& sprite, int index)
+{
+    const b2Shape* shape = Shape(sprite, index);
+    if (!sprite.m_pBody || !shape) return nullptr;
+    for (b2Fixture* fixture = sprite.m_pBody->GetFixtureList(); fixture; fixture = fixture->GetNext())
+        if (fixture->GetUserData().pointer == reinterpret_cast<uintptr_t>(shape)) return fixture;
+    return nullptr;
+}
+
+b2Filter SpritePhysics::Filter(const cSprite& sprite)
+{
+    b2Filter filter;
+    filter.categoryBits = static_cast<uint16>(sprite.m_iCategoryBits);
+    filter.maskBits = static_cast<uint16>(sprite.m_iCollideBits);
+    filter.groupIndex = static_cast<int16>(sprite.m_iGroup);
+    return filter;
+}
+
+b2FixtureDef DefaultFixtureDef(const cSprite& sprite, const b2Shape* shape)
+{
+    b2FixtureDef def;
+    def.shape = shape;
+    def.friction = 0.3f;
+    def.restitution = 0.1f;
+    def.density = shape ? SafeDensity(*shape, 1.0f) : 1.0f;
+    def.isSensor = false;
+    def.filter = SpritePhysics::Filter(sprite);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(shape);
+    return def;
+}
+
+void SpritePhysics::ReplaceShape(cSprite& sprite, int index, b2Shape* shape)
+{
+    b2Shape* old = Shape(sprite, index);
+    if (b2Body* body = sprite.m_pBody)
+    {
+        b2Fixture* oldFixture = FixtureOf(sprite, index);
+        if (shape)
+        {
+            b2FixtureDef def = DefaultFixtureDef(sprite, shape);
+            const b2Fixture* model = oldFixture ? oldFixture : body->GetFixtureList();
+            if (model)
+            {
+                def.friction = model->GetFriction();
+                def.restitution = model->GetRestitution();
+                def.density = SafeDensity(*shape, model->GetDensity());
+                def.isSensor = model->IsSensor();
+                def.filter = model->GetFilterData();
+            }
+            body->CreateFixture(&def);
+        }
+        if (oldFixture)
+        {
+            ForgetContactWalks();
+            body->DestroyFixture(oldFixture);
+        }
+        CentreMassOnOrigin(*body);
+    }
+
+    if (index == 0)
+    {
+        sprite.m_pShape = shape;
+    }
+    else if (index <= sprite.m_iShapeCount && shape)
+    {
+        sprite.m_pExtraShapes[index - 1] = shape;
+    }
+    else if (index <= sprite.m_iShapeCount)
+    {
+        // Later shapes move down one number.
+        std::copy(sprite.m_pExtraShapes + index, sprite.m_pExtraShapes + sprite.m_iShapeCount,
+                  sprite.m_pExtraShapes + index - 1);
+        if (--sprite.m_iShapeCount == 0)
+        {
+            delete[] sprite.m_pExtraShapes;
+            sprite.m_pExtraShapes = nullptr;
+        }
+    }
+    else if (shape)
+    {
+        b2Shape** shapes = new b2Shape*[static_cast<size_t>(sprite.m_iShapeCount) + 1];
+        std::copy(sprite.m_pExtraShapes, sprite.m_pExtraShapes + sprite.m_iShapeCount, shapes);
+        shapes[sprite.m_iShapeCount++] = shape;
+        delete[] sprite.m_pExtraShapes;
+        sprite.m_pExtraShapes = shapes;
+    }
+    delete old;
+    UpdateCollisionRadius(sprite);
+}
+
+void SpritePhysics::ClearShapes(cSprite& sprite)
+{
+    for (int index = sprite.m_iShapeCount; index >= 1; index--) ReplaceShape(sprite, index, nullptr);
+    ReplaceShape(sprite, 0, nullptr);
+}
+
+void SpritePhysics::UpdateCollisionRadius(cSprite& sprite)
+{
+    float radius = 0;
+    bool any = false;
+    for (int index = 0; index <= sprite.m_iShapeCount; index++)
+    {
+        const b2Shape* shape = Shape(sprite, index);
+        if (!shape) continue;
+        any = true;
+        if (shape->GetType() == b2Shape::e_circle)
+        {
+            const b2CircleShape* circle = static_cast<const b2CircleShape*>(shape);
+            radius = std::max(radius, circle->m_p.Length() + circle->m_radius);
+        }
+        else if (shape->GetType() == b2Shape::e_polygon)
+        {
+            const b2PolygonShape* polygon = static_cast<const b2PolygonShape*>(shape);
+            for (int i = 0; i < polygon->m_count; i++)
+                radius = std::max(radius, polygon->m_vertices[i].Length() + polygon->m_radius);
+        }
+    }
+    if (!any)
+    {
+        // The farthest corner, for the shapeless point test.
+        const float k = g_Physics.scale, s = PhysicsStretch();
+        float dx = std::max(std::fabs(sprite.m_fOffsetX), std::fabs(sprite.m_fWidth - sprite.m_fOffsetX)) * k;
+        float dy = std::max(std::fabs(sprite.m_fOffsetY), std::fabs(sprite.m_fHeight - sprite.m_fOffsetY)) / s * k;
+        radius = std::sqrt(dx * dx + dy * dy);
+    }
+    sprite.m_fCollisionRadius = radius;
+}
+
+} // namespace Orv
