@@ -70,10 +70,12 @@ TEST_F(PhysicsJointTest, RefusalsHaveTheirMessages)
         {[&] { Engine::SetJointMotorOn(5, 10, 10); },
          "Attempted to set joint motor on a joint that doesn't support motors, ID:5"},
         {[&] { Engine::DeleteJoint(77); }, "Joint 77 does not exist"},
-        {[&] { Engine::CreateWeldJoint(a, a, 500, 420, 0); }, "Failed to create joint, a joint needs two different sprites"},
+        {[&] { Engine::CreateWeldJoint(a, a, 500, 420, 0); },
+         "Failed to create joint, a joint needs two different sprites"},
         {[&] { Engine::CreateGearJoint(5, 5, 1); },
          "Failed to create gear joint, both joints must be revolute or prismatic joints"},
-        {[&] { Engine::CreatePrismaticJoint(a, b, 500, 420, 0, 0, 0); }, "Failed to create joint, the axis has no length"},
+        {[&] { Engine::CreatePrismaticJoint(a, b, 500, 420, 0, 0, 0); },
+         "Failed to create joint, the axis has no length"},
         {[&] { Engine::CreateRevoluteJoint(a, 9999, 500, 420, 0); }, "Sprite 9999 does not exist"},
     };
     for (const Case& c : cases)
