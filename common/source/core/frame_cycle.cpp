@@ -7,6 +7,8 @@
 //   [timing]    sync rate, vertical sync, clock queries, profiling times
 #include "frame_cycle.h"
 
+#include "common/source/audio/music.h"
+#include "common/source/audio/sound.h"
 #include "common/source/base/error_report.h"
 #include "common/source/base/random.h"
 #include "common/source/display/display.h"
@@ -67,6 +69,7 @@ void PlatformStartUp()
     uint32_t seed = Platform::GetRandomSeed();
     SeedRandom(seed);
     srand(seed);
+    StartSoundSystem();
     cClock& clock = GetEngineClock();
     clock.Update();
     GetFrameCycle().previousFrameStamp = clock.seconds;
@@ -265,6 +268,8 @@ void Engine::Swap()
 
     state.resumed = false;
     Input::RollOver();
+    UpdateSounds();
+    UpdateMusic();
 
     PhaseTimer presentTimer;
     if (state.renderer)
