@@ -6,7 +6,9 @@
 //   [facade]     PlaySound, counts, stop, delete, instance controls
 #include "common/source/base/error_report.h"
 #include "common/source/core/engine_clock.h"
+#include "common/source/core/engine_families.h"
 #include "common/source/engine.h"
+#include "music.h"
 #include "sound.h"
 
 #include <algorithm>
@@ -96,6 +98,22 @@ void ResetSounds()
     if (state.deviceOpen) Platform::CloseAudioDevice();
     state.deviceOpen = false;
 }
+
+namespace
+{
+
+// The whole audio family registers here, beside the state that owns the device: the music lets
+// go of its voices and its thread before the sounds close the device under them. The device
+// itself opens with the platform start-up, renderer or not.
+void ResetAudio()
+{
+    ResetMusic();
+    ResetSounds();
+}
+
+const FamilyRegistration kAudio({FamilyOrder::Audio, nullptr, &ResetAudio});
+
+} // namespace
 
 void StartSoundSystem()
 {
