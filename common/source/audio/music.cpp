@@ -272,6 +272,14 @@ void OrvMusicOGG::Play(int loop)
     m_iLoop = loop;
     m_iPlaysDone = 0;
     m_iPassesQueued = 0;
+    if (!m_pVoice)
+    {
+        // Nothing to hear: the passes go by on the clock alone.
+        m_iFlags |= kPlaying;
+        m_bFinished = false;
+        m_dLastTime = MusicClockSeconds();
+        return;
+    }
     Decode(GetMusicState().threadRunning ? kBufferBytes / 2 : kBufferBytes);
     bool endedPass = false;
     if (!SubmitChunk(endedPass))
@@ -280,7 +288,7 @@ void OrvMusicOGG::Play(int loop)
         StopLocked();
         return;
     }
-    if (m_pVoice && !Platform::StartAudioVoice(m_pVoice))
+    if (!Platform::StartAudioVoice(m_pVoice))
     {
         ReportError("Failed to start sound");
         m_iFlags |= kPlaying;
