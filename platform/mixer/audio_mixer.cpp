@@ -22,29 +22,31 @@ namespace
 
 using Kind = AudioVoice::SampleKind;
 
+// Samples are read at their integer scale; the gains carry the scale to -1..1 (kScale), which
+// saves a multiply per sample.
 template <Kind K> inline float ReadSample(const uint8_t* p)
 {
     if constexpr (K == Kind::U8)
     {
-        return (static_cast<float>(*p) - 128.0f) * (1.0f / 128.0f);
+        return static_cast<float>(*p) - 128.0f;
     }
     else if constexpr (K == Kind::S16)
     {
         int16_t v;
         memcpy(&v, p, 2);
-        return static_cast<float>(v) * (1.0f / 32768.0f);
+        return static_cast<float>(v);
     }
     else if constexpr (K == Kind::S24)
     {
         int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
                                          static_cast<uint32_t>(p[2]) << 24);
-        return static_cast<float>(v >> 8) * (1.0f / 8388608.0f);
+        return static_cast<float>(v >> 8);
     }
     else if constexpr (K == Kind::S32)
     {
         int32_t v;
         memcpy(&v, p, 4);
-        return static_cast<float>(v) * (1.0f / 2147483648.0f);
+        return static_cast<float>(v);
     }
     else
     {
@@ -53,6 +55,13 @@ template <Kind K> inline float ReadSample(const uint8_t* p)
         return v;
     }
 }
+
+template <Kind K>
+constexpr float kScale = K == Kind::U8    ? 1.0f / 128.0f
+                         : K == Kind::S16 ? 1.0f / 32768.0f
+                         : K == Kind::S24 ? 1.0f / 8388608.0f
+                         : K == Kind::S32 ? 1.0f / 2147483648.0f
+                                          : 1.0f;
 
 template <Kind K> constexpr uint32_t kBytes = K == Kind::U8 ? 1 : K == Kind::S16 ? 2 : K == Kind::S24 ? 3 : 4;
 
@@ -68,7 +77,7 @@ template <Kind K, uint32_t C> inline void ReadFrame(const uint8_t* data, uint32_
     b = C == 2 ? ReadSample<K>(p + kBytes<K>) : a;
 }
 
-template <uint32_t C> inline void Accumulate(float* out, float a, float b, const Gains& g)
+template <uint32_t C> inline void Accumulate(float* __restrict out, float a, float b, const Gains& g)
 {
     if constexpr (C == 1)
     {
@@ -82,10 +91,51 @@ template <uint32_t C> inline void Accumulate(float* out, float a, float b, const
     }
 }
 
+// Plain run at the output rate: frames [first, first + n) of the buffer into out. Locals and
+// restrict pointers let the compiler keep everything in registers and vectorise.
+template <Kind K, uint32_t C>
+void MixRun(const uint8_t* __restrict data, uint32_t first, uint32_t n, float* __restrict out, Gains g)
+{
+    const uint8_t* p = data + static_cast<size_t>(first) * C * kBytes<K>;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        float a, b;
+        ReadFrame<K, C>(p, i, a, b);
+        Accumulate<C>(out + static_cast<size_t>(i) * 2, a, b, g);
+    }
+}
+
+// Resampled run while both neighbours lie inside the buffer: from pos (32.32 frames) by step,
+// at most n output frames, stopping before pos reaches `last`. Returns the frames written.
+template <Kind K, uint32_t C>
+uint32_t MixResampled(const uint8_t* __restrict data, uint64_t& posRef, uint64_t step, uint64_t last, uint32_t n,
+                      float* __restrict out, Gains g)
+{
+    uint64_t pos = posRef;
+    if (pos >= last) return 0;
+    // The count is worked out first, so the loop itself carries no exit test on the position.
+    uint64_t fit = (last - pos + step - 1) / step;
+    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(fit, n));
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint32_t f = static_cast<uint32_t>(pos >> 32);
+        float t = static_cast<float>(static_cast<int64_t>(pos & 0xffffffffu)) * (1.0f / 4294967296.0f);
+        float a0, b0, a1, b1;
+        ReadFrame<K, C>(data, f, a0, b0);
+        ReadFrame<K, C>(data, f + 1, a1, b1);
+        Accumulate<C>(out + static_cast<size_t>(i) * 2, a0 + (a1 - a0) * t, b0 + (b1 - b0) * t, g);
+        pos += step;
+    }
+    const uint32_t i = count;
+    posRef = pos;
+    return i;
+}
+
 // Mixes the voice into out until `frames` are written or its queue runs dry; returns the frames
 // written. Buffers played to their end leave the queue.
-template <Kind K, uint32_t C> uint32_t MixVoice(AudioVoice& v, float* out, uint32_t frames, const Gains& g)
+template <Kind K, uint32_t C> uint32_t MixVoice(AudioVoice& v, float* out, uint32_t frames, const Gains& gains)
 {
+    const Gains g{gains.ll * kScale<K>, gains.lr * kScale<K>, gains.rl * kScale<K>, gains.rr * kScale<K>};
     uint32_t written = 0;
     const uint64_t one = uint64_t(1) << 32;
     while (written < frames && v.count > 0)
@@ -96,13 +146,7 @@ template <Kind K, uint32_t C> uint32_t MixVoice(AudioVoice& v, float* out, uint3
         if (v.step == one && v.frac == 0)
         {
             uint32_t n = std::min(frames - written, end - v.frame);
-            float* o = out + static_cast<size_t>(written) * 2;
-            for (uint32_t i = 0; i < n; ++i)
-            {
-                float a, b;
-                ReadFrame<K, C>(data, v.frame + i, a, b);
-                Accumulate<C>(o + static_cast<size_t>(i) * 2, a, b, g);
-            }
+            MixRun<K, C>(data, v.frame, n, out + static_cast<size_t>(written) * 2, g);
             v.frame += n;
             written += n;
         }
@@ -110,20 +154,8 @@ template <Kind K, uint32_t C> uint32_t MixVoice(AudioVoice& v, float* out, uint3
         {
             uint64_t pos = (static_cast<uint64_t>(v.frame) << 32) | v.frac;
             const uint64_t last = static_cast<uint64_t>(end - 1) << 32;
-            float* o = out + static_cast<size_t>(written) * 2;
-            // Inside the buffer both neighbours are at hand.
-            while (written < frames && pos < last)
-            {
-                uint32_t f = static_cast<uint32_t>(pos >> 32);
-                float t = static_cast<float>(static_cast<uint32_t>(pos)) * (1.0f / 4294967296.0f);
-                float a0, b0, a1, b1;
-                ReadFrame<K, C>(data, f, a0, b0);
-                ReadFrame<K, C>(data, f + 1, a1, b1);
-                Accumulate<C>(o, a0 + (a1 - a0) * t, b0 + (b1 - b0) * t, g);
-                o += 2;
-                ++written;
-                pos += v.step;
-            }
+            written += MixResampled<K, C>(data, pos, v.step, last, frames - written,
+                                          out + static_cast<size_t>(written) * 2, g);
             // On the last frame the right neighbour is the next buffer's first frame, if any.
             while (written < frames && (pos >> 32) == end - 1)
             {
@@ -137,8 +169,7 @@ template <Kind K, uint32_t C> uint32_t MixVoice(AudioVoice& v, float* out, uint3
                     const AudioVoice::Buffer& next = v.queue[(v.head + 1) % kAudioMaxQueuedBuffers];
                     ReadFrame<K, C>(next.data, 0, a1, b1);
                 }
-                Accumulate<C>(o, a0 + (a1 - a0) * t, b0 + (b1 - b0) * t, g);
-                o += 2;
+                Accumulate<C>(out + static_cast<size_t>(written) * 2, a0 + (a1 - a0) * t, b0 + (b1 - b0) * t, g);
                 ++written;
                 pos += v.step;
             }
