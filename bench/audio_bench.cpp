@@ -59,8 +59,7 @@ double MixerNsPerFrameVoice(uint32_t sourceRate, uint16_t channels)
     format.blockAlign = static_cast<uint16_t>(2 * channels);
     format.byteRate = format.blockAlign * sourceRate;
     std::vector<int16_t> data(size_t(sourceRate) * channels * 4);
-    for (size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<int16_t>(std::sin(double(i) * 0.01) * 8000);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<int16_t>(std::sin(double(i) * 0.01) * 8000);
     const auto bytes = static_cast<uint32_t>(data.size() * 2);
 
     Platform::AudioMixer mixer;
@@ -82,8 +81,7 @@ double MixerNsPerFrameVoice(uint32_t sourceRate, uint16_t channels)
         while (frames < 44100 * 20)
         {
             for (Platform::AudioVoice* voice : voices)
-                while (mixer.GetQueuedBuffers(voice) < 2)
-                    mixer.Submit(voice, data.data(), bytes, false);
+                while (mixer.GetQueuedBuffers(voice) < 2) mixer.Submit(voice, data.data(), bytes, false);
             mixer.Mix(out.data(), kBlock);
             frames += kBlock;
         }
@@ -118,13 +116,14 @@ std::string EncodeTrack(int seconds)
     ogg_stream_packetin(&stream, &b);
     ogg_stream_packetin(&stream, &c);
     ogg_page page;
-    auto append = [&] {
+    auto append = [&]
+    {
         out.append(reinterpret_cast<char*>(page.header), size_t(page.header_len));
         out.append(reinterpret_cast<char*>(page.body), size_t(page.body_len));
     };
-    while (ogg_stream_flush(&stream, &page))
-        append();
-    auto drain = [&] {
+    while (ogg_stream_flush(&stream, &page)) append();
+    auto drain = [&]
+    {
         ogg_packet packet;
         while (vorbis_analysis_blockout(&dsp, &block) == 1)
         {
@@ -133,8 +132,7 @@ std::string EncodeTrack(int seconds)
             while (vorbis_bitrate_flushpacket(&dsp, &packet))
             {
                 ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page))
-                    append();
+                while (ogg_stream_pageout(&stream, &page)) append();
             }
         }
     };
@@ -155,8 +153,7 @@ std::string EncodeTrack(int seconds)
     }
     vorbis_analysis_wrote(&dsp, 0);
     drain();
-    while (ogg_stream_flush(&stream, &page))
-        append();
+    while (ogg_stream_flush(&stream, &page)) append();
     ogg_stream_clear(&stream);
     vorbis_block_clear(&block);
     vorbis_dsp_clear(&dsp);
@@ -215,17 +212,19 @@ int main(int argc, char** argv)
     // The output pulls in real time, as a sound card would.
     std::atomic<bool> stop{false};
     std::atomic<double> outputCpu{0};
-    std::thread output([&] {
-        double start = ThreadCpuSeconds();
-        auto next = std::chrono::steady_clock::now();
-        while (!stop)
+    std::thread output(
+        [&]
         {
-            Headless::MixAudio(1024);
-            next += std::chrono::microseconds(1024 * 1000000 / 44100);
-            std::this_thread::sleep_until(next);
-        }
-        outputCpu = ThreadCpuSeconds() - start;
-    });
+            double start = ThreadCpuSeconds();
+            auto next = std::chrono::steady_clock::now();
+            while (!stop)
+            {
+                Headless::MixAudio(1024);
+                next += std::chrono::microseconds(1024 * 1000000 / 44100);
+                std::this_thread::sleep_until(next);
+            }
+            outputCpu = ThreadCpuSeconds() - start;
+        });
     double mainStart = ThreadCpuSeconds();
     double processStart = ProcessCpuSeconds();
     auto wallStart = std::chrono::steady_clock::now();

@@ -43,10 +43,8 @@ TEST_F(MusicPlayback, CountedLoopsAreHeardExactlyThatManyTimes)
         float seconds;
         int loop, passes;
     } cases[] = {
-        {"short mono, loop 2", 1, 22050, 2.0f, 2, 2},
-        {"short mono, loop 3", 1, 22050, 2.0f, 3, 3},
-        {"short mono, loop 0", 1, 22050, 2.0f, 0, 1},
-        {"0.6 s stereo, loop 4", 2, 44100, 0.6f, 4, 4},
+        {"short mono, loop 2", 1, 22050, 2.0f, 2, 2},  {"short mono, loop 3", 1, 22050, 2.0f, 3, 3},
+        {"short mono, loop 0", 1, 22050, 2.0f, 0, 1},  {"0.6 s stereo, loop 4", 2, 44100, 0.6f, 4, 4},
         {"long stereo, loop 2", 2, 44100, 3.0f, 2, 2},
     };
     for (const auto& c : cases)
@@ -172,16 +170,20 @@ void MusicPlayback::PauseAndResume(bool engineWide)
     uint32_t id = LoadTrack(SteppedOgg(12));
     Engine::PlayMusicOGG(id);
     MixAndSync(uint32_t(5.5 * kRate));
-    if (engineWide) PauseAllMusic();
-    else Engine::PauseMusicOGG(id);
+    if (engineWide)
+        PauseAllMusic();
+    else
+        Engine::PauseMusicOGG(id);
     float position = Engine::GetMusicPositionOGG(id);
     EXPECT_NEAR(position, 5.5f, 0.1f);
     std::vector<float> silent = MixAndSync(2 * kRate);
     EXPECT_EQ(AudibleFrames(silent), 0u);
     EXPECT_NEAR(Engine::GetMusicPositionOGG(id), position, 1.0f / 60.0f);
     EXPECT_EQ(Engine::GetMusicPlayingOGG(id), 1);
-    if (engineWide) ResumeAllMusic();
-    else Engine::ResumeMusicOGG(id);
+    if (engineWide)
+        ResumeAllMusic();
+    else
+        Engine::ResumeMusicOGG(id);
     // Straight on from 5.5 s: the rest of second 5, then second 6.
     std::vector<float> mix = MixAndSync(2 * kRate);
     EXPECT_NEAR(HeardAmplitude(mix, 0.5), SecondAmplitude(6), 0.1f * SecondAmplitude(6));

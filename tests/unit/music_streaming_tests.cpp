@@ -60,13 +60,15 @@ TEST_F(MusicMixer, OutputPulledWhileTheEngineChangesVoices)
 
     std::atomic<bool> stop{false};
     std::atomic<uint64_t> pulled{0};
-    std::thread output([&] {
-        while (!stop)
+    std::thread output(
+        [&]
         {
-            Mix(256);
-            pulled += 256;
-        }
-    });
+            while (!stop)
+            {
+                Mix(256);
+                pulled += 256;
+            }
+        });
 
     Engine::PlayMusicOGG(music, 1);
     Engine::PlayMusicOGG(second, 3);

@@ -90,8 +90,8 @@ TEST_F(SoundLoading, FormatsTheDeviceCannotPlayAreRefused)
         uint16_t bits;
         bool loads;
     } cases[] = {
-        {1, 1, 44100, 8, true},   {1, 2, 22050, 16, true}, {1, 1, 48000, 24, true}, {1, 2, 8000, 32, true},
-        {3, 1, 44100, 32, true},  {1, 0, 44100, 16, false}, {1, 1, 0, 16, false},   {1, 7, 44100, 16, false},
+        {1, 1, 44100, 8, true},   {1, 2, 22050, 16, true},  {1, 1, 48000, 24, true},  {1, 2, 8000, 32, true},
+        {3, 1, 44100, 32, true},  {1, 0, 44100, 16, false}, {1, 1, 0, 16, false},     {1, 7, 44100, 16, false},
         {1, 1, 44100, 12, false}, {3, 1, 44100, 64, false}, {1, 1, 44100, 64, false}, {7, 1, 8000, 8, false},
         {2, 1, 44100, 4, false},
     };
@@ -147,8 +147,7 @@ TEST_F(SoundLoading, IdsAndTheFreeIdWalk)
     EXPECT_EQ(Engine::LoadSound("missing.wav"), 0u);
     EXPECT_EQ(Engine::LoadSound("q.wav"), 5u);
 
-    for (uint32_t id = 6; id < 300; ++id)
-        Engine::LoadSound(id, "q.wav");
+    for (uint32_t id = 6; id < 300; ++id) Engine::LoadSound(id, "q.wav");
     EXPECT_EQ(Engine::LoadSound("q.wav"), 1u) << "wraps from 299 to 1";
     EXPECT_EQ(Engine::LoadSound("q.wav"), 4u);
     EXPECT_EQ(Engine::LoadSound("q.wav"), 0u);
@@ -161,8 +160,7 @@ TEST_F(SoundLoading, FullTableWithNoIdHandedOutGivesUp)
 {
     Start();
     WriteMedia("q.wav", ConstantWav(10, {kQuarter}));
-    for (uint32_t id = 1; id < 300; ++id)
-        Engine::LoadSound(id, "q.wav");
+    for (uint32_t id = 1; id < 300; ++id) Engine::LoadSound(id, "q.wav");
     EXPECT_EQ(Engine::LoadSound("q.wav"), 0u);
     EXPECT_EQ(LastError(), "Could not add sound file q.wav - No free ID found");
 }
