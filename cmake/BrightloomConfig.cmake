@@ -1,4 +1,5 @@
-# Finds what the installed Brightloom libraries link: the picture libraries, FreeType, Box2D, threads and SDL2.
+# Finds what the installed Brightloom libraries link: the picture libraries, FreeType, Box2D,
+# threads, SDL2 and vorbisfile.
 include(CMakeFindDependencyMacro)
 find_dependency(Threads)
 find_dependency(PNG)
@@ -8,4 +9,6 @@ find_dependency(ZLIB)
 find_dependency(Freetype)
 find_dependency(SDL2 CONFIG)
 find_dependency(box2d CONFIG)
+find_dependency(PkgConfig)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 include(${CMAKE_CURRENT_LIST_DIR}/BrightloomTargets.cmake)

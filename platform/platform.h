@@ -11,6 +11,7 @@
 //   [window]       the main window: create, size, move, title, fullscreen, displays
 //   [events]       the message pump that turns window events into the engine's input events
 //   [gl context]   an OpenGL context on the main window, entry points by name
+//   [audio]        the audio device: source voices mixed to 44100 Hz stereo
 #pragma once
 
 #include <cstdint>
@@ -199,5 +200,64 @@ bool SetGLSwapInterval(int interval); // false when the driver cannot change it
 // context exists or a host made its own current.
 void* GetGLProcAddress(const char* name);
 void GetGLDrawableSize(void* window, int& width, int& height); // pixels; may exceed the client size
+
+//-----------------------------------------------------------------------------
+// [audio]
+//
+// Source voices on one output of 44100 Hz stereo. A voice is made for one PCM format; buffers are
+// queued by pointer and size and stay owned by the caller until the voice has played them (or was
+// flushed or destroyed). A buffer flagged end-of-stream is the last one the voice expects; more
+// may still be queued after it. Every call may come from any thread: all of them, and the
+// device's own pull of mixed samples, are serialised by the mixer's one lock. Without an open
+// device voices cannot be created and the calls on a null voice do nothing.
+//-----------------------------------------------------------------------------
+
+constexpr uint32_t kAudioOutputRate = 44100;
+constexpr uint32_t kAudioMaxQueuedBuffers = 64;
+constexpr float kAudioMaxFrequencyRatio = 1024.0f;
+constexpr float kAudioMinFrequencyRatio = 1.0f / 1024.0f;
+
+constexpr uint16_t kAudioFormatPCM = 1;   // integer samples: 8-bit unsigned, 16, 24, 32-bit signed
+constexpr uint16_t kAudioFormatFloat = 3; // 32-bit IEEE float samples
+
+struct AudioFormat
+{
+    uint16_t formatTag = kAudioFormatPCM;
+    uint16_t channels = 0;
+    uint32_t sampleRate = 0;
+    uint32_t byteRate = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bitsPerSample = 0;
+};
+
+// Whether a voice can be made for the format: PCM of 8, 16, 24 or 32 bits or 32-bit float, one or
+// two channels, 1000 to 200000 samples per second, a block align of channels x bytes per sample.
+bool IsAudioFormatSupported(const AudioFormat& format);
+
+// Opens the output at engine start-up; false when the machine has no audio device, in which case
+// the engine runs silently. Closing destroys every voice left.
+bool OpenAudioDevice();
+void CloseAudioDevice();
+bool IsAudioDeviceOpen();
+
+struct AudioVoice;
+
+// Null when no device is open or the format is not supported.
+AudioVoice* CreateAudioVoice(const AudioFormat& format, float maxFrequencyRatio);
+void DestroyAudioVoice(AudioVoice* voice);
+// False for an empty buffer, a size that is not whole sample frames, or a full queue.
+bool SubmitAudioBuffer(AudioVoice* voice, const void* data, uint32_t bytes, bool endOfStream);
+uint32_t GetAudioQueuedBuffers(AudioVoice* voice); // the one playing included
+bool StartAudioVoice(AudioVoice* voice);
+bool StopAudioVoice(AudioVoice* voice); // keeps its place; queued audio waits
+// Drops the queued buffers; a started voice keeps the one it is playing.
+bool FlushAudioVoice(AudioVoice* voice);
+void SetAudioVoiceVolume(AudioVoice* voice, float volume);
+float GetAudioVoiceVolume(AudioVoice* voice);
+// Clamped to 1/1024 and the voice's maximum.
+void SetAudioVoiceFrequencyRatio(AudioVoice* voice, float ratio);
+// Gains from the voice's channels to the two outputs: [0] left from channel 0, [1] left from
+// channel 1, [2] right from channel 0, [3] right from channel 1. A mono voice uses [0] and [2].
+void SetAudioVoiceOutputMatrix(AudioVoice* voice, const float matrix[4]);
 
 } // namespace Orv::Platform

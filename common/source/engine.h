@@ -18,6 +18,7 @@
 //   [2d view]  the view offset and zoom, world and screen conversions
 //   [text]     texts, bitmap font images, TrueType fonts, per-character access, the print text
 //   [physics]  the 2D world, sprite bodies and shapes, joints, point forces, collision queries
+//   [audio]    sound effects (WAV, OGG) and their instances, streamed OGG music
 #pragma once
 
 #include <cstdint>
@@ -413,6 +414,7 @@ public:
     static void SetPrintSpacing(float spacing);                         // extra space after each character
     static void SetPrintColor(int red, int green, int blue);            // 0 to 255
     static void SetPrintColor(int red, int green, int blue, int alpha); // 0 to 255
+
     //-------------------------------------------------------------------------
     // [physics]
     //-------------------------------------------------------------------------
@@ -567,6 +569,47 @@ public:
     static float GetPhysicsCollisionY();                        // that contact from the first sprite
     static float GetPhysicsCollisionWorldX();                   // that contact in the world
     static float GetPhysicsCollisionWorldY();                   // that contact in the world
+
+    //-------------------------------------------------------------------------
+    // [audio]
+    //-------------------------------------------------------------------------
+    static uint32_t LoadSound(const char* file);                             // WAV under a free id 1-299; 0 on failure
+    static void LoadSound(uint32_t id, const char* file);                    // WAV under a chosen id
+    static uint32_t LoadSoundOGG(const char* file);                          // OGG decoded whole; 0 on failure
+    static void LoadSoundOGG(uint32_t id, const char* file);                 // same under a chosen id
+    static void SaveSound(uint32_t id, const char* file);                    // as a canonical PCM WAV file
+    static uint32_t PlaySound(uint32_t id, int volume = 100, int loop = 0);  // new instance id; loop 1 = for ever
+    static int GetSoundsPlaying(uint32_t id);                                // instances of the sound playing
+    static void StopSound(uint32_t id);                                      // its instances; 0 = every sound
+    static void DeleteSound(uint32_t id);                                    // stop and unload; 0 = every sound
+    static void SetSoundSystemVolume(int volume);                            // master sound volume 0-100
+    static void SetSoundInstanceRate(uint32_t instanceId, float rate);       // playback speed, 1/1024 to 1024
+    static void SetSoundInstanceVolume(uint32_t instanceId, int volume);     // 0-100
+    static void SetSoundInstanceBalance(uint32_t instanceId, float balance); // -1 left to 1 right
+    static void StopSoundInstance(uint32_t instanceId);                      // stop one instance now
+    static int GetSoundInstancePlaying(uint32_t instanceId);                 // 1 while it plays
+    static int GetSoundInstanceVolume(uint32_t instanceId);                  // its volume
+    static float GetSoundInstanceRate(uint32_t instanceId);                  // its rate
+    static int GetSoundInstanceLoopCount(uint32_t instanceId);               // passes completed
+    static float GetSoundMinRate();                                          // 1/1024
+    static float GetSoundMaxRate();                                          // 1024
+    static uint32_t LoadMusicOGG(const char* file);                 // streamed track under a free id; 0 on failure
+    static void LoadMusicOGG(uint32_t id, const char* file);        // same under a chosen id
+    static void PlayMusicOGG(uint32_t id, int loop = 0);            // from the current position; loop 1 = for ever
+    static void StopMusicOGG(uint32_t id);                          // stop and rewind
+    static void PauseMusicOGG(uint32_t id);                         // hold, keeping the position
+    static void ResumeMusicOGG(uint32_t id);                        // go on after a pause
+    static void SetMusicVolumeOGG(uint32_t id, int volume);         // 0-100, times the master
+    static void SetMusicSystemVolumeOGG(int volume);                // master music volume 0-100
+    static void SeekMusicOGG(uint32_t id, float seconds, int mode); // mode 1 relative, else absolute
+    static void SetMusicLoopCountOGG(uint32_t id, int loop);        // passes to play; resets the count
+    static void SetMusicLoopTimesOGG(uint32_t id, float start, float end); // later passes start..end; -1 = ends
+    static int GetMusicPlayingOGG(uint32_t id);                            // 1 while playing
+    static float GetMusicDurationOGG(uint32_t id);                         // seconds
+    static float GetMusicPositionOGG(uint32_t id);                         // seconds into the track
+    static int GetMusicLoopCountOGG(uint32_t id);                          // passes completed
+    static int GetMusicExistsOGG(uint32_t id);                             // 1 if the id holds a track
+    static void DeleteMusicOGG(uint32_t id);                               // stop and unload; unknown ids ignored
 };
 
 } // namespace Orv

@@ -7,6 +7,8 @@
 //   [timing]    sync rate, vertical sync, clock queries, profiling times
 #include "frame_cycle.h"
 
+#include "common/source/audio/music.h"
+#include "common/source/audio/sound.h"
 #include "common/source/base/error_report.h"
 #include "common/source/base/random.h"
 #include "common/source/display/display.h"
@@ -69,6 +71,7 @@ void PlatformStartUp()
     uint32_t seed = Platform::GetRandomSeed();
     SeedRandom(seed);
     srand(seed);
+    StartSoundSystem();
     cClock& clock = GetEngineClock();
     clock.Update();
     GetFrameCycle().previousFrameStamp = clock.seconds;
@@ -261,6 +264,8 @@ void Engine::Swap()
 
     state.resumed = false;
     Input::RollOver();
+    UpdateSounds();
+    UpdateMusic();
 
     PhaseTimer presentTimer;
     if (state.renderer)

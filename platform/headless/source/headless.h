@@ -71,6 +71,17 @@ size_t GetWaitingEventCount();
 void SetModifierKeys(uint32_t modifiers);
 void ResetEvents();
 
+// The processor count the platform reports (default 2); 1 makes the engine stream music on the
+// main thread, once per frame.
+void SetProcessorCount(uint32_t count);
+
+// Audio: whether OpenAudioDevice finds a device (default yes), and the mixed output, pulled by
+// hand: `frames` stereo frames at 44100 Hz, interleaved left, right.
+void SetAudioDeviceAvailable(bool available);
+std::vector<float> MixAudio(uint32_t frames);
+uint32_t GetAudioVoiceCount();
+uint64_t GetAudioSubmitCount(); // buffers queued on any voice since the process started
+
 const std::vector<RecordedMessageBox>& GetMessageBoxes();
 const std::string& GetDebugOutput(); // everything written to the debugger output
 void ClearDebugOutput();

@@ -21,6 +21,7 @@ std::string g_sDebugOutput;
 std::string g_sRoot = "/tmp/brightloom_headless";
 std::string g_sExeName = "brightloom_tests";
 bool g_bAppDataAvailable = true;
+std::atomic<uint32_t> g_iProcessors{2};
 } // namespace
 
 namespace Headless
@@ -34,6 +35,8 @@ void Reset()
     g_MessageBoxes.clear();
     g_sDebugOutput.clear();
     g_bAppDataAvailable = true;
+    g_iProcessors = 2;
+    SetAudioDeviceAvailable(true);
     ResetWindow();
     ResetEvents();
 }
@@ -46,6 +49,7 @@ void SetRootFolder(const std::string& root, const std::string& exeName)
 
 const std::string& GetRootFolder() { return g_sRoot; }
 void SetAppDataAvailable(bool available) { g_bAppDataAvailable = available; }
+void SetProcessorCount(uint32_t count) { g_iProcessors = count; }
 int64_t GetClockMicroseconds() { return g_iCounter.load(); }
 void AdvanceClock(int64_t microseconds) { g_iCounter += microseconds; }
 uint64_t GetSleptMilliseconds() { return g_iSlept.load(); }
@@ -74,7 +78,7 @@ void SleepMs(uint32_t ms)
     g_iSlept += ms;
 }
 
-uint32_t GetProcessorCount() { return 2; }
+uint32_t GetProcessorCount() { return g_iProcessors.load(); }
 uint32_t GetRandomSeed() { return 12345; }
 
 void DebugOutput(const char* text)

@@ -1,0 +1,110 @@
+#include "ogg_stream.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+
+namespace Orv
+{
+
+namespace
+{
+
+size_t ReadCallback(void* buffer, size_t size, size_t count, void* source)
+{
+    auto* file = static_cast<cFile*>(source);
+    size_t want = size * count;
+    if (want == 0) return 0;
+    if (want > 0x40000000) want = 0x40000000;
+    int got = file->ReadData(buffer, static_cast<uint32_t>(want));
+    return got > 0 ? static_cast<size_t>(got) / size : 0;
+}
+
+int SeekCallback(void* source, ogg_int64_t offset, int whence)
+{
+    auto* file = static_cast<cFile*>(source);
+    int64_t target = offset;
+    if (whence == SEEK_CUR)
+        target += file->GetPos();
+    else if (whence == SEEK_END)
+        target += file->GetSize();
+    if (target < 0) return -1;
+    file->Seek(target);
+    return file->GetPos() == target ? 0 : -1;
+}
+
+// The file belongs to the caller, which closes it.
+int CloseCallback(void*) { return 0; }
+
+long TellCallback(void* source) { return static_cast<long>(static_cast<cFile*>(source)->GetPos()); }
+
+} // namespace
+
+bool cOggStream::Open(cFile* file)
+{
+    Close();
+    auto* vorbis = new OggVorbis_File;
+    ov_callbacks callbacks{&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
+    if (ov_open_callbacks(file, vorbis, nullptr, 0, callbacks) != 0)
+    {
+        delete vorbis;
+        return false;
+    }
+    vorbis_info* info = ov_info(vorbis, -1);
+    if (!info || info->channels <= 0 || info->rate <= 0)
+    {
+        ov_clear(vorbis);
+        delete vorbis;
+        return false;
+    }
+    m_pVorbis = vorbis;
+    m_iChannels = static_cast<uint32_t>(info->channels);
+    m_iRate = static_cast<uint32_t>(info->rate);
+    return true;
+}
+
+void cOggStream::Close()
+{
+    if (!m_pVorbis) return;
+    ov_clear(m_pVorbis);
+    delete m_pVorbis;
+    m_pVorbis = nullptr;
+    m_iChannels = 0;
+    m_iRate = 0;
+}
+
+int64_t cOggStream::GetTotalSamples() const
+{
+    if (!m_pVorbis) return -1;
+    ogg_int64_t total = ov_pcm_total(m_pVorbis, -1);
+    return total < 0 ? -1 : total;
+}
+
+long cOggStream::Read(void* buffer, int bytes)
+{
+    if (!m_pVorbis || bytes <= 0) return 0;
+    int section = 0;
+    return ov_read(m_pVorbis, static_cast<char*>(buffer), bytes, 0, 2, 1, &section);
+}
+
+bool cOggStream::SeekTime(double seconds)
+{
+    if (!m_pVorbis) return false;
+    return ov_time_seek_lap(m_pVorbis, seconds) == 0;
+}
+
+double cOggStream::TellTime() const
+{
+    if (!m_pVorbis) return 0;
+    double t = ov_time_tell(m_pVorbis);
+    return t < 0 ? 0 : t;
+}
+
+int64_t cOggStream::TellSample() const
+{
+    if (!m_pVorbis) return 0;
+    ogg_int64_t s = ov_pcm_tell(m_pVorbis);
+    return s < 0 ? 0 : s;
+}
+
+} // namespace Orv

@@ -1,0 +1,44 @@
+// Vorbis decoding through vorbisfile, reading through the engine's file layer, so a file in the
+// write folder and one in the media folder open alike.
+#pragma once
+
+#include "common/source/files/file.h"
+
+#include <cstdint>
+
+struct OggVorbis_File;
+
+namespace Orv
+{
+
+class cOggStream
+{
+public:
+    cOggStream() = default;
+    ~cOggStream() { Close(); }
+    cOggStream(const cOggStream&) = delete;
+    cOggStream& operator=(const cOggStream&) = delete;
+
+    // Takes an open file; false (file left open) when it is not a Vorbis stream.
+    bool Open(cFile* file);
+    void Close();
+    bool IsOpen() const { return m_pVorbis != nullptr; }
+
+    uint32_t GetChannels() const { return m_iChannels; }
+    uint32_t GetSampleRate() const { return m_iRate; }
+    int64_t GetTotalSamples() const; // per channel; -1 when unknown
+
+    // Up to `bytes` of 16-bit signed little-endian samples: bytes read, 0 at the end, < 0 on a
+    // damaged stream.
+    long Read(void* buffer, int bytes);
+    bool SeekTime(double seconds); // crosslapped
+    double TellTime() const;
+    int64_t TellSample() const;
+
+private:
+    OggVorbis_File* m_pVorbis = nullptr;
+    uint32_t m_iChannels = 0;
+    uint32_t m_iRate = 0;
+};
+
+} // namespace Orv

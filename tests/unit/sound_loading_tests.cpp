@@ -1,0 +1,290 @@
+// Loading sounds: the WAV chunk walk and its messages, formats the device refuses, sizes that lie,
+// the free-id walk, SaveSound, OGG sounds, and every corpus file.
+#include "audio_fixture.h"
+#include "common/source/audio/sound.h"
+
+#include <algorithm>
+#include <map>
+
+using namespace Orv;
+
+namespace
+{
+
+constexpr int16_t kQuarter = 8192;
+
+class SoundLoading : public AudioTest
+{
+protected:
+    // Loads under id 1 and answers the error it reported, "" when it loaded.
+    std::string LoadError(const std::string& bytes)
+    {
+        WriteMedia("t.wav", bytes);
+        Engine::DeleteSound(1);
+        Engine::GetErrorOccurred();
+        Engine::LoadSound(1, "t.wav");
+        return Engine::GetErrorOccurred() ? LastError() : "";
+    }
+
+    // The first output frame of the sound under id 1 played alone.
+    float FirstSample()
+    {
+        uint32_t instance = Engine::PlaySound(1);
+        float value = Mix(1)[0];
+        Engine::StopSoundInstance(instance);
+        return value;
+    }
+};
+
+} // namespace
+
+TEST_F(SoundLoading, ChunkWalk)
+{
+    Start();
+    const std::string fmt = Chunk("fmt ", FmtBody(1, 1, kRate, 16));
+    const std::string data = Chunk("data", ConstantPcm16(100, {kQuarter}));
+    const std::string prefix = "Could not add sound file t.wav";
+    const struct
+    {
+        const char* name;
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {"plain", Riff(fmt + data), ""},
+        // Odd-sized tag lists, with the pad byte every RIFF writer adds, before "fmt " and "data".
+        {"odd LIST before fmt", Riff(Chunk("LIST", "INFOISFT\x03\0\0\0ab\0") + fmt + data), ""},
+        {"odd LIST before data", Riff(fmt + Chunk("LIST", std::string(13, 'x')) + data), ""},
+        {"data before fmt is stepped over", Riff(Chunk("data", "zz") + fmt + data), ""},
+        {"fmt of 18 bytes", Riff(Chunk("fmt ", FmtBody(1, 1, kRate, 16) + "\0\0") + data), ""},
+        {"not RIFF", "RIFX" + Riff(fmt + data).substr(4), prefix + " - Not a RIFF file"},
+        {"short", "RI", prefix + " - Not a RIFF file"},
+        {"not WAVE", Riff(fmt + data).replace(8, 4, "AVI "), prefix + " - Not a WAVE file"},
+        {"no fmt", Riff(data), prefix + " - Unrecognised sub chunk data format, expected 'fmt '"},
+        {"fmt of 14 bytes", Riff(Chunk("fmt ", FmtBody(1, 1, kRate, 16).substr(0, 14)) + data),
+         prefix + " - sub chunk size too small"},
+        {"no data", Riff(fmt + Chunk("LIST", "abcd")), prefix + " - Could not find 'data' header"},
+        {"empty data", Riff(fmt + Chunk("data", "")), prefix + " - No sample data"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadError(c.file), c.error);
+        if (c.error.empty())
+        {
+            EXPECT_NEAR(FirstSample(), 0.25f, 1e-5f);
+        }
+    }
+    EXPECT_EQ(LoadError("x"), "Could not add sound file t.wav - Not a RIFF file");
+    Engine::LoadSound(2, "missing.wav");
+    EXPECT_EQ(LastError(), "Could not add sound file missing.wav - Could not load file");
+}
+
+TEST_F(SoundLoading, FormatsTheDeviceCannotPlayAreRefused)
+{
+    Start();
+    const std::string data = Chunk("data", std::string(64, '\0'));
+    const struct
+    {
+        uint16_t tag, channels;
+        uint32_t rate;
+        uint16_t bits;
+        bool loads;
+    } cases[] = {
+        {1, 1, 44100, 8, true},   {1, 2, 22050, 16, true},  {1, 1, 48000, 24, true},  {1, 2, 8000, 32, true},
+        {3, 1, 44100, 32, true},  {1, 0, 44100, 16, false}, {1, 1, 0, 16, false},     {1, 7, 44100, 16, false},
+        {1, 1, 44100, 12, false}, {3, 1, 44100, 64, false}, {1, 1, 44100, 64, false}, {7, 1, 8000, 8, false},
+        {2, 1, 44100, 4, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.tag << " " << c.channels << " " << c.rate << " " << c.bits);
+        std::string error = LoadError(Riff(Chunk("fmt ", FmtBody(c.tag, c.channels, c.rate, c.bits)) + data));
+        if (c.loads)
+        {
+            EXPECT_EQ(error, "");
+            continue;
+        }
+        EXPECT_EQ(error.rfind("Could not add sound file t.wav - Unsupported sample format", 0), 0u) << error;
+    }
+}
+
+TEST_F(SoundLoading, DataSizesThatOverstateTheFileReadWhatIsThere)
+{
+    Start();
+    const std::string fmt = Chunk("fmt ", FmtBody(1, 1, kRate, 16));
+    for (int64_t claimed : {int64_t(100000), int64_t(0xFFFFFFFF)})
+    {
+        SCOPED_TRACE(claimed);
+        std::string file = Riff(fmt + "data");
+        Put32(file, static_cast<uint32_t>(claimed));
+        file += ConstantPcm16(300, {kQuarter}) + "\x01"; // and half a frame
+        EXPECT_EQ(LoadError(file), "");
+        EXPECT_EQ(GetSoundState().sounds[1]->data.size(), 600u);
+        uint32_t instance = Engine::PlaySound(1);
+        EXPECT_EQ(AudibleFrames(MixAndSync(2000, [&] { return !Engine::GetSoundInstancePlaying(instance); })), 300u);
+    }
+}
+
+TEST_F(SoundLoading, IdsAndTheFreeIdWalk)
+{
+    Start();
+    WriteMedia("q.wav", ConstantWav(10, {kQuarter}));
+    EXPECT_EQ(Engine::LoadSound("q.wav"), 1u);
+    EXPECT_EQ(Engine::LoadSound("q.wav"), 2u);
+    Engine::DeleteSound(1);
+    EXPECT_EQ(Engine::LoadSound("q.wav"), 3u) << "the walk goes on from the last id handed out";
+
+    Engine::LoadSound(0, "q.wav");
+    EXPECT_EQ(LastError(), "Could not add sound file q.wav - ID must be between 1 and 299");
+    Engine::LoadSound(300, "q.wav");
+    EXPECT_EQ(LastError(), "Could not add sound file q.wav - ID must be between 1 and 299");
+    Engine::LoadSound(3, "dir\\q.wav");
+    EXPECT_EQ(LastError(), "Could not add sound file dir/q.wav - ID 3 already taken");
+    Engine::LoadSoundOGG(3, "q.ogg");
+    EXPECT_EQ(LastError(), "Could not add OGG sound file q.ogg - ID 3 already taken");
+
+    // A failed load still moves the last id on.
+    EXPECT_EQ(Engine::LoadSound("missing.wav"), 0u);
+    EXPECT_EQ(Engine::LoadSound("q.wav"), 5u);
+
+    for (uint32_t id = 6; id < 300; ++id) Engine::LoadSound(id, "q.wav");
+    EXPECT_EQ(Engine::LoadSound("q.wav"), 1u) << "wraps from 299 to 1";
+    EXPECT_EQ(Engine::LoadSound("q.wav"), 4u);
+    EXPECT_EQ(Engine::LoadSound("q.wav"), 0u);
+    EXPECT_EQ(LastError(), "Could not add sound file q.wav - No free ID found");
+    EXPECT_EQ(Engine::LoadSoundOGG("q.ogg"), 0u);
+    EXPECT_EQ(LastError(), "Could not add OGG sound file q.ogg - No free ID found");
+}
+
+TEST_F(SoundLoading, FullTableWithNoIdHandedOutGivesUp)
+{
+    Start();
+    WriteMedia("q.wav", ConstantWav(10, {kQuarter}));
+    for (uint32_t id = 1; id < 300; ++id) Engine::LoadSound(id, "q.wav");
+    EXPECT_EQ(Engine::LoadSound("q.wav"), 0u);
+    EXPECT_EQ(LastError(), "Could not add sound file q.wav - No free ID found");
+}
+
+TEST_F(SoundLoading, SaveSoundWritesACanonicalFile)
+{
+    Start();
+    // Loaded from a file with extra chunks and a longer "fmt ": saved back plain.
+    std::string samples = ConstantPcm16(50, {kQuarter, -kQuarter});
+    WriteMedia("in.wav", Riff(Chunk("JUNK", "abc") + Chunk("fmt ", FmtBody(1, 2, 22050, 16) + "\0\0") +
+                              Chunk("LIST", "x") + Chunk("data", samples)));
+    uint32_t id = Engine::LoadSound("in.wav");
+    ASSERT_EQ(id, 1u);
+    Engine::SaveSound(id, "out.wav");
+    EXPECT_EQ(ReadBytes(Write() / "out.wav"), Riff(Chunk("fmt ", FmtBody(1, 2, 22050, 16)) + Chunk("data", samples)));
+    EXPECT_EQ(Engine::LoadSound("out.wav"), 2u);
+
+    Engine::SaveSound(0, "x.wav");
+    EXPECT_EQ(LastError(), "Could not save sound file x.wav - ID must be between 1 and 299");
+    Engine::SaveSound(9, "x.wav");
+    EXPECT_EQ(LastError(), "Could not save sound file x.wav - ID 9 does not exist");
+    std::filesystem::create_directories(Write() / "folder.wav");
+    Engine::SaveSound(id, "folder.wav");
+    EXPECT_EQ(LastError(), "Could not save sound file folder.wav - Could not open file for writing");
+}
+
+TEST_F(SoundLoading, OggSoundsDecodeWhole)
+{
+    Start();
+    // 0.25 s of stereo at 22050 Hz: resampled to 44100 Hz it lasts 11025 output frames.
+    WriteMedia("tone.ogg", SineOgg(2, 22050, 0.25f));
+    uint32_t id = Engine::LoadSoundOGG("tone.ogg");
+    ASSERT_EQ(id, 1u);
+    const cSound& sound = *GetSoundState().sounds[id];
+    EXPECT_EQ(sound.format.channels, 2);
+    EXPECT_EQ(sound.format.sampleRate, 22050u);
+    EXPECT_EQ(sound.format.blockAlign, 4);
+    EXPECT_EQ(sound.format.byteRate, 88200u);
+    EXPECT_EQ(sound.data.size(), 22050u / 4 * 4);
+    uint32_t instance = Engine::PlaySound(id);
+    std::vector<float> mix = MixAndSync(30000, [&] { return !Engine::GetSoundInstancePlaying(instance); });
+    EXPECT_NEAR(float(HeardUntil(mix)), 11025.0f, 50.0f);
+    EXPECT_NEAR(Rms(mix, 2000, 9000) * std::sqrt(2.0f), 0.5f, 0.05f);
+
+    Engine::LoadSoundOGG(2, "missing.ogg");
+    EXPECT_EQ(LastError(), "Failed to open OGG file: missing.ogg");
+    WriteMedia("fake.ogg", ConstantWav(100, {1}));
+    Engine::LoadSoundOGG(2, "fake.ogg");
+    EXPECT_EQ(LastError(), "Failed to read OGG file: fake.ogg");
+}
+
+TEST_F(SoundLoading, TruncatedOggIsRefusedOrPlaysWhatIsWhole)
+{
+    Start();
+    std::string ogg = SineOgg(1, 22050, 1.0f);
+    // Cut inside the headers: refused. Cut inside the audio: whatever whole pages hold.
+    for (size_t keep : {size_t(20), size_t(200), ogg.size() / 2})
+    {
+        SCOPED_TRACE(keep);
+        WriteMedia("cut.ogg", ogg.substr(0, keep));
+        Engine::DeleteSound(1);
+        Engine::GetErrorOccurred();
+        Engine::LoadSoundOGG(1, "cut.ogg");
+        if (keep < 1000)
+        {
+            EXPECT_TRUE(Engine::GetErrorOccurred());
+            EXPECT_EQ(LastError(), "Failed to read OGG file: cut.ogg");
+        }
+        else if (GetSoundState().sounds[1])
+        {
+            EXPECT_LT(GetSoundState().sounds[1]->data.size(), 44100u);
+        }
+    }
+}
+
+// Every corpus file: what plays is heard, what does not is refused with the loader's message.
+TEST_F(SoundLoading, CorpusWavAndOgg)
+{
+    Start();
+    const std::filesystem::path corpus = BRIGHTLOOM_CORPUS_DIR;
+    // 1 plays and is heard, 2 plays but holds only silence (or four samples, one output frame at
+    // 192 kHz, whose first is nearly 0), 0 refused.
+    const std::map<std::string, int> expected = {
+        {"wav/pluck-pcm16.wav", 1},
+        {"wav/pluck-pcm8.wav", 1},
+        {"wav/pcmwaveformat-8bit-44100Hz-mono.wav", 1},
+        {"wav/nonstandard-01.wav", 2},
+        {"wav/waveformatextensible-24bit-192kHz-mono.wav", 2},
+        {"wav/waveformatex-ieeefloat-44100Hz-mono.wav", 1},
+        {"wav/test-8000Hz-le-3ch-5S-24bit.wav", 0},
+        {"wav/test-8000Hz-le-1ch-1byte-ulaw.wav", 0},
+        {"wav/test-44100Hz-le-1ch-4bytes-early-eof.wav", 1},
+        {"wav/crash-e879de4eb4d206c59e21f0e01def16457af80fdc.wav", 0},
+        {"ogg/bell.ogg", 1},
+        {"ogg/complete.ogg", 1},
+        {"ogg/phone-outgoing-calling.ogg", 1},
+        {"ogg/service-logout.ogg", 1},
+        {"ogg/camera-shutter.ogg", 1},
+    };
+    size_t seen = 0;
+    for (const char* folder : {"wav", "ogg"})
+        for (const auto& entry : std::filesystem::directory_iterator(corpus / folder))
+        {
+            std::string name = std::string(folder) + "/" + entry.path().filename().string();
+            SCOPED_TRACE(name);
+            auto it = expected.find(name);
+            ASSERT_NE(it, expected.end()) << "a corpus file without an expectation";
+            ++seen;
+            bool ogg = std::string(folder) == "ogg";
+            std::string path = "raw:" + entry.path().string();
+            Engine::GetErrorOccurred();
+            uint32_t id = ogg ? Engine::LoadSoundOGG(path.c_str()) : Engine::LoadSound(path.c_str());
+            if (!it->second)
+            {
+                EXPECT_EQ(id, 0u);
+                EXPECT_EQ(LastError().rfind("Could not add sound file " + path + " - ", 0), 0u) << LastError();
+                continue;
+            }
+            ASSERT_NE(id, 0u) << LastError();
+            uint32_t instance = Engine::PlaySound(id);
+            std::vector<float> mix = MixAndSync(20 * kRate, [&] { return !Engine::GetSoundInstancePlaying(instance); });
+            EXPECT_EQ(AudibleFrames(mix, 1e-5f) > 0, it->second == 1);
+            EXPECT_EQ(Engine::GetSoundInstancePlaying(instance), 0);
+            Engine::DeleteSound(id);
+        }
+    EXPECT_EQ(seen, expected.size());
+}
