@@ -19,6 +19,7 @@
 #include "sprite_manager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace Orv
@@ -140,6 +141,8 @@ cSprite::cSprite(const cSprite& source)
 
 cSprite::~cSprite()
 {
+    for (SpriteDeletionListener listener : g_Sprites.deletionListeners)
+        if (listener) listener(this);
     if (m_bInDrawList) GetSpriteManager().RemoveSprite(this);
     ReleaseRendererCaches();
     Unlink();
@@ -167,6 +170,20 @@ void cSprite::ReleaseRendererCaches()
     }
     m_pPipeline = nullptr;
     m_pConstantBindings = nullptr;
+}
+
+void ListenToSpriteDeletion(SpriteDeletionListener listener)
+{
+    for (SpriteDeletionListener& slot : g_Sprites.deletionListeners)
+    {
+        if (slot == listener) return;
+        if (!slot)
+        {
+            slot = listener;
+            return;
+        }
+    }
+    assert(!"ListenToSpriteDeletion: more listeners than SpriteFamilyState::kMaxDeletionListeners");
 }
 
 void DeleteEverySprite()

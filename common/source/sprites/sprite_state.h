@@ -19,6 +19,8 @@ struct SpriteFamilyState
     bool clonedLoadSpriteWarned = false;
     bool imageHooksSet = false; // images report their deletion to the sprites that show them
     ShaderLookup shaderLookup = nullptr;
+    static constexpr int kMaxDeletionListeners = 4;
+    SpriteDeletionListener deletionListeners[kMaxDeletionListeners] = {};
 };
 
 extern SpriteFamilyState g_Sprites;
