@@ -16,6 +16,7 @@
 //   [images]   loading, sub-images, filters and wrap, defaults, pre-caching
 //   [sprites]  creation, placement, appearance, animation, drawing one now
 //   [2d view]  the view offset and zoom, world and screen conversions
+//   [tweens]   timed property changes of sprites and custom values, instances, chains
 #pragma once
 
 #include <cstdint>
@@ -323,6 +324,102 @@ public:
     static float WorldToScreenY(float y);        // world to virtual screen
     static float ScreenToWorldX(float x);        // virtual screen to world
     static float ScreenToWorldY(float y);        // virtual screen to world
+    //-------------------------------------------------------------------------
+    // [tweens]
+    //-------------------------------------------------------------------------
+    static uint32_t CreateTweenSprite(float duration);          // new id, 0 on failure; duration > 0
+    static void CreateTweenSprite(uint32_t id, float duration); // same under a chosen id
+    static uint32_t CreateTweenText(float duration);            // new text tween id
+    static void CreateTweenText(uint32_t id, float duration);   // same under a chosen id
+    static uint32_t CreateTweenChar(float duration);            // new character tween id
+    static void CreateTweenChar(uint32_t id, float duration);   // same under a chosen id
+    static uint32_t CreateTweenCustom(float duration);          // new custom tween id: four floats, four integers
+    static void CreateTweenCustom(uint32_t id, float duration); // same under a chosen id
+    static uint32_t CreateTweenObject(float duration);          // new 3D object tween id (no 3D scene to play on)
+    static void CreateTweenObject(uint32_t id, float duration); // same under a chosen id
+    static uint32_t CreateTweenCamera(float duration);          // new 3D camera tween id (no 3D scene to play on)
+    static void CreateTweenCamera(uint32_t id, float duration); // same under a chosen id
+    static void SetTweenSpriteX(uint32_t id, float begin, float end, int mode);         // top-left x
+    static void SetTweenSpriteY(uint32_t id, float begin, float end, int mode);         // top-left y
+    static void SetTweenSpriteXByOffset(uint32_t id, float begin, float end, int mode); // offset point x
+    static void SetTweenSpriteYByOffset(uint32_t id, float begin, float end, int mode); // offset point y
+    static void SetTweenSpriteAngle(uint32_t id, float begin, float end, int mode);     // degrees
+    static void SetTweenSpriteSizeX(uint32_t id, float begin, float end, int mode);     // width
+    static void SetTweenSpriteSizeY(uint32_t id, float begin, float end, int mode);     // height
+    static void SetTweenSpriteRed(uint32_t id, int begin, int end, int mode);           // 0-255
+    static void SetTweenSpriteGreen(uint32_t id, int begin, int end, int mode);         // 0-255
+    static void SetTweenSpriteBlue(uint32_t id, int begin, int end, int mode);          // 0-255
+    static void SetTweenSpriteAlpha(uint32_t id, int begin, int end, int mode);         // 0-255
+    static void SetTweenTextX(uint32_t id, float begin, float end, int mode);           // text x
+    static void SetTweenTextY(uint32_t id, float begin, float end, int mode);           // text y
+    static void SetTweenTextAngle(uint32_t id, float begin, float end, int mode);       // degrees
+    static void SetTweenTextSize(uint32_t id, float begin, float end, int mode);        // character height
+    static void SetTweenTextSpacing(uint32_t id, float begin, float end, int mode); // extra space between characters
+    static void SetTweenTextLineSpacing(uint32_t id, float begin, float end, int mode); // extra space between lines
+    static void SetTweenTextRed(uint32_t id, int begin, int end, int mode);             // 0-255
+    static void SetTweenTextGreen(uint32_t id, int begin, int end, int mode);           // 0-255
+    static void SetTweenTextBlue(uint32_t id, int begin, int end, int mode);            // 0-255
+    static void SetTweenTextAlpha(uint32_t id, int begin, int end, int mode);           // 0-255
+    static void SetTweenCharX(uint32_t id, float begin, float end, int mode);           // character x
+    static void SetTweenCharY(uint32_t id, float begin, float end, int mode);           // character y
+    static void SetTweenCharAngle(uint32_t id, float begin, float end, int mode);       // degrees
+    static void SetTweenCharRed(uint32_t id, int begin, int end, int mode);             // 0-255
+    static void SetTweenCharGreen(uint32_t id, int begin, int end, int mode);           // 0-255
+    static void SetTweenCharBlue(uint32_t id, int begin, int end, int mode);            // 0-255
+    static void SetTweenCharAlpha(uint32_t id, int begin, int end, int mode);           // 0-255
+    static void SetTweenCustomFloat1(uint32_t id, float begin, float end, int mode);    // first float
+    static void SetTweenCustomFloat2(uint32_t id, float begin, float end, int mode);    // second float
+    static void SetTweenCustomFloat3(uint32_t id, float begin, float end, int mode);    // third float
+    static void SetTweenCustomFloat4(uint32_t id, float begin, float end, int mode);    // fourth float
+    static void SetTweenCustomInteger1(uint32_t id, int begin, int end, int mode);      // first integer
+    static void SetTweenCustomInteger2(uint32_t id, int begin, int end, int mode);      // second integer
+    static void SetTweenCustomInteger3(uint32_t id, int begin, int end, int mode);      // third integer
+    static void SetTweenCustomInteger4(uint32_t id, int begin, int end, int mode);      // fourth integer
+    static void PlayTweenSprite(uint32_t tweenId, uint32_t spriteId, float delay);      // a new instance on the sprite
+    static void PauseTweenSprite(uint32_t tweenId, uint32_t spriteId);                  // first matching instance
+    static void ResumeTweenSprite(uint32_t tweenId, uint32_t spriteId);                 // first matching instance
+    static void StopTweenSprite(uint32_t tweenId, uint32_t spriteId);                   // every matching instance
+    static void UpdateTweenSprite(uint32_t tweenId, uint32_t spriteId, float step);     // advance one instance now
+    static int GetTweenSpritePlaying(uint32_t tweenId, uint32_t spriteId);              // 1 while running on the sprite
+    static void PlayTweenCustom(uint32_t tweenId, float delay);                         // a new instance
+    static void PauseTweenCustom(uint32_t tweenId);                                     // first instance
+    static void ResumeTweenCustom(uint32_t tweenId);                                    // first instance
+    static void StopTweenCustom(uint32_t tweenId);                                      // every instance
+    static void UpdateTweenCustom(uint32_t tweenId, float step);                        // advance one instance now
+    static int GetTweenCustomPlaying(uint32_t tweenId);                                 // 1 while running
+    static float GetTweenCustomFloat1(uint32_t id);                                     // value of the last step
+    static float GetTweenCustomFloat2(uint32_t id);                                     // value of the last step
+    static float GetTweenCustomFloat3(uint32_t id);                                     // value of the last step
+    static float GetTweenCustomFloat4(uint32_t id);                                     // value of the last step
+    static int GetTweenCustomInteger1(uint32_t id);                                     // value of the last step
+    static int GetTweenCustomInteger2(uint32_t id);                                     // value of the last step
+    static int GetTweenCustomInteger3(uint32_t id);                                     // value of the last step
+    static int GetTweenCustomInteger4(uint32_t id);                                     // value of the last step
+    static void UpdateAllTweens(float step);                   // advance every instance, then every chain
+    static void SetTweenDuration(uint32_t id, float duration); // chains holding it re-time their entries
+    static void DeleteTween(uint32_t id);                      // with its instances and chain entries
+    static int TweenLinear();                                  // mode 0
+    static int TweenSmoothStep();                              // mode 1
+    static int TweenSmoothQuartic();                           // mode 2
+    static int TweenEaseInQuad();                              // mode 3
+    static int TweenEaseInExpo();                              // mode 4
+    static int TweenEaseOutQuad();                             // mode 5
+    static int TweenEaseOutExpo();                             // mode 6
+    static int TweenBounce();                                  // mode 7
+    static int TweenOvershoot();                               // mode 8
+    static uint32_t CreateTweenChain();                        // new chain id, 0 on failure
+    static void CreateTweenChain(uint32_t id);                 // same under a chosen id
+    static void AddTweenChainSprite(uint32_t chainId, uint32_t tweenId, uint32_t spriteId, float delay); // append
+    static void AddTweenChainCustom(uint32_t chainId, uint32_t tweenId, float delay); // append a custom tween
+    static void PlayTweenChain(uint32_t id);                // from the start, or on from a pause
+    static void PauseTweenChain(uint32_t id);               // while playing
+    static void StopTweenChain(uint32_t id);                // back to 0; targets keep their values
+    static void ClearTweenChain(uint32_t id);               // drops every entry
+    static void SetTweenChainTime(uint32_t id, float time); // jump on the chain's time line
+    static void UpdateTweenChain(uint32_t id, float step);  // advance one chain now; may be negative
+    static int GetTweenChainPlaying(uint32_t id);           // 1 while playing
+    static float GetTweenChainEndTime(uint32_t id);         // total of delays and durations
+    static void DeleteTweenChain(uint32_t id);              // unknown ids ignored
 };
 
 } // namespace Orv
