@@ -17,6 +17,7 @@
 //   [sprites]  creation, placement, appearance, animation, drawing one now
 //   [2d view]  the view offset and zoom, world and screen conversions
 //   [tweens]   timed property changes of sprites and custom values, instances, chains
+//   [particles] emitters of small quads: rate, cone, speed, spin, forces, colour and scale keys
 #pragma once
 
 #include <cstdint>
@@ -420,6 +421,57 @@ public:
     static int GetTweenChainPlaying(uint32_t id);           // 1 while playing
     static float GetTweenChainEndTime(uint32_t id);         // total of delays and durations
     static void DeleteTweenChain(uint32_t id);              // unknown ids ignored
+    //-------------------------------------------------------------------------
+    // [particles]
+    //-------------------------------------------------------------------------
+    static uint32_t CreateParticles(float x, float y);               // new emitter id at (x, y), 0 on failure
+    static void CreateParticles(uint32_t id, float x, float y);      // same under a chosen id
+    static void DeleteParticles(uint32_t id);                        // unknown ids ignored
+    static void SetParticlesPosition(uint32_t id, float x, float y); // flying particles stay where they are
+    static void SetParticlesDepth(uint32_t id, int depth);           // draw depth among sprites, default 10
+    static void SetParticlesFrequency(uint32_t id, float perSecond); // 0 to 500, default 10
+    static void SetParticlesStartZone(uint32_t id, float x1, float y1, float x2, float y2); // spawn rectangle offsets
+    static void SetParticlesDirection(uint32_t id, float x, float y);              // base velocity, units per second
+    static void SetParticlesVelocityRange(uint32_t id, float first, float second); // random speed factor range
+    static void SetParticlesAngle(uint32_t id, float degrees);                     // cone width, 0 to 360
+    static void SetParticlesAngleRad(uint32_t id, float radians);                  // cone width in radians
+    static void SetParticlesRotationRange(uint32_t id, float min, float max);      // spin, degrees per second
+    static void SetParticlesRotationRangeRad(uint32_t id, float min, float max);   // spin, radians per second
+    static void SetParticlesFaceDirection(uint32_t id, int on);                    // quads turn to their flight
+    static void SetParticlesSize(uint32_t id, float size);           // quad edge at scale 1, virtual units
+    static void SetParticlesLife(uint32_t id, float seconds);        // 0.001 to 120, default 3
+    static void SetParticlesMax(uint32_t id, int max);               // total to emit; negative unlimited
+    static void SetParticlesImage(uint32_t id, uint32_t imageId);    // 0 for untextured quads
+    static void SetParticlesVisible(uint32_t id, int visible);       // drawn when > 0
+    static void SetParticlesActive(uint32_t id, int active);         // emits and moves when > 0
+    static void SetParticlesTransparency(uint32_t id, int mode);     // 0 opaque, 1 alpha, 2 additive
+    static void SetParticlesColorInterpolation(uint32_t id, int on); // blend between colour keys
+    static void FixParticlesToScreen(uint32_t id, int fixed);        // 1 ignores the 2D view
+    static void AddParticlesForce(uint32_t id, float start, float end, float x, float y); // between two ages
+    static void AddParticlesColorKeyFrame(uint32_t id, float time, int red, int green, int blue, int alpha); // 0-255
+    static void AddParticlesScaleKeyFrame(uint32_t id, float time, float scale); // scale at an age
+    static void ClearParticlesColors(uint32_t id);                               // no colour keys
+    static void ClearParticlesForces(uint32_t id);                               // no forces
+    static void ClearParticlesScales(uint32_t id);                               // no scale keys
+    static void OffsetParticles(uint32_t id, float dx, float dy);                // moves every living particle
+    static void ResetParticleCount(uint32_t id);                                 // emits again after its maximum
+    static int GetParticlesMaxReached(uint32_t id);                              // 1 once all were emitted and died
+    static void UpdateParticles(uint32_t id, float step);                        // advance one emitter now
+    static void DrawParticles(uint32_t id);                                      // draw one emitter now
+    static float GetParticlesX(uint32_t id);                                     // emitter position
+    static float GetParticlesY(uint32_t id);                                     // emitter position
+    static float GetParticlesDirectionX(uint32_t id);                            // base velocity
+    static float GetParticlesDirectionY(uint32_t id);                            // base velocity
+    static float GetParticlesAngle(uint32_t id);                                 // cone width, degrees
+    static float GetParticlesAngleRad(uint32_t id);                              // cone width, radians
+    static int GetParticlesDepth(uint32_t id);                                   // draw depth
+    static float GetParticlesFrequency(uint32_t id);                             // particles per second
+    static float GetParticlesLife(uint32_t id);                                  // seconds
+    static float GetParticlesSize(uint32_t id);                                  // quad edge at scale 1
+    static int GetParticlesVisible(uint32_t id);                                 // 1 when drawn
+    static int GetParticlesActive(uint32_t id);                                  // 1 when emitting and moving
+    static float GetParticlesMinVelocity(uint32_t id);                           // low end of the speed factor
+    static float GetParticlesMaxVelocity(uint32_t id);                           // high end of the speed factor
 };
 
 } // namespace Orv

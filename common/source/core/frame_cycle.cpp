@@ -14,6 +14,7 @@
 #include "common/source/files/folders.h"
 #include "common/source/images/image.h"
 #include "common/source/input/input_state.h"
+#include "common/source/particles/particle_emitter.h"
 #include "common/source/sprites/sprite_manager.h"
 #include "engine_clock.h"
 #include "engine_families.h"
@@ -195,6 +196,7 @@ void Engine::Update(float step)
     if (!state.physicsStepped) StepPhysics(step);
     state.physicsStepped = false;
     GetSpriteManager().Update(step);
+    UpdateParticleEmitters(step);
     state.updateTime = timer.Elapsed();
 }
 
