@@ -59,10 +59,28 @@ void cParticleEmitter::PrepareDrawing()
     m_iDrawingPoolSize = pool;
 }
 
+namespace
+{
+// Field by field: building whole Vertex2D temporaries made the compiler copy each one through
+// the stack.
+inline void Corner(Vertex2D& v, float x, float y, float z, const Particle& p, float u, float t)
+{
+    v.x = x;
+    v.y = y;
+    v.z = z;
+    v.r = p.red;
+    v.g = p.green;
+    v.b = p.blue;
+    v.a = p.alpha;
+    v.u = u;
+    v.v = t;
+}
+} // namespace
+
 uint32_t cParticleEmitter::WriteVertices(const SpriteDrawContext& context, float u1, float v1, float u2, float v2)
 {
     const bool fixed = (m_iFlags & kFixedToScreen) != 0;
-    const float k = context.stretch;
+    const float k = context.stretch, inverseK = 1.0f / context.stretch;
     const float zoom = fixed ? 1.0f : context.view.zoom;
     const float addX = fixed ? 0.0f : context.viewAddX, addY = fixed ? 0.0f : context.viewAddY;
     const float half = m_fSize * 0.5f * zoom;
@@ -71,38 +89,38 @@ uint32_t cParticleEmitter::WriteVertices(const SpriteDrawContext& context, float
     const float z = m_fDepthKey;
     const Particle* particles = m_pParticles.get();
     Vertex2D* out = m_pVertices.get();
-    uint32_t written = 0;
-    const uint32_t ring = m_iRingIndex, pool = m_iPoolSize;
-    // Newest first, so the oldest particles are drawn last, on top.
-    for (uint32_t visited = 0; visited < pool; visited++)
+    auto write = [&](const Particle& p) __attribute__((always_inline))
     {
-        uint32_t slot = visited < ring ? ring - 1 - visited : pool - 1 - (visited - ring);
-        const Particle& p = particles[slot];
-        if (!p.alive) continue;
         float hp = half * p.scale;
         float x = p.x * zoom + addX, y = p.y * zoom + addY;
         float margin = 1.42f * hp, marginY = margin * k;
-        if (x < left - margin || y < top - marginY || x > right + margin || y > bottom + marginY) continue;
+        if (x < left - margin || y < top - marginY || x > right + margin || y > bottom + marginY) return;
         float dx = hp, dy = hp * k;
-        // Corner offsets (-dx, -dy), (-dx, dy), (dx, -dy), (dx, dy), turned by the angle.
+        // Corner offsets (-dx, -dy), (-dx, dy), (dx, -dy), (dx, dy), turned by the angle; the
+        // last two mirror the first two through the centre.
         float ax = -dx, ay = -dy, bx = -dx, by = dy;
         if (p.angle != 0)
         {
             float c = std::cos(p.angle), s = std::sin(p.angle);
-            ax = -dx * c + dy * s / k;
-            ay = -dx * s * k - dy * c;
-            bx = -dx * c - dy * s / k;
-            by = -dx * s * k + dy * c;
+            float dxc = dx * c, dxs = dx * s * k, dyc = dy * c, dys = dy * s * inverseK;
+            ax = dys - dxc;
+            ay = -dxs - dyc;
+            bx = -dxc - dys;
+            by = dyc - dxs;
         }
-        // The other two corners mirror these through the centre.
-        Vertex2D* v = out + written * 4;
-        v[0] = Vertex2D{x + ax, y + ay, z, p.red, p.green, p.blue, p.alpha, u1, v1};
-        v[1] = Vertex2D{x + bx, y + by, z, p.red, p.green, p.blue, p.alpha, u1, v2};
-        v[2] = Vertex2D{x - bx, y - by, z, p.red, p.green, p.blue, p.alpha, u2, v1};
-        v[3] = Vertex2D{x - ax, y - ay, z, p.red, p.green, p.blue, p.alpha, u2, v2};
-        written++;
-    }
-    return written;
+        Vertex2D* v = out;
+        Corner(v[0], x + ax, y + ay, z, p, u1, v1);
+        Corner(v[1], x + bx, y + by, z, p, u1, v2);
+        Corner(v[2], x - bx, y - by, z, p, u2, v1);
+        Corner(v[3], x - ax, y - ay, z, p, u2, v2);
+        out += 4;
+    };
+    // Newest first, so the oldest particles are drawn last, on top.
+    for (uint32_t slot = m_iRingIndex; slot-- > 0;)
+        if (particles[slot].alive) write(particles[slot]);
+    for (uint32_t slot = m_iPoolSize; slot-- > m_iRingIndex;)
+        if (particles[slot].alive) write(particles[slot]);
+    return static_cast<uint32_t>(out - m_pVertices.get()) / 4;
 }
 
 void cParticleEmitter::Draw()
