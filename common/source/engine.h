@@ -368,6 +368,26 @@ public:
     static void SetTweenCharGreen(uint32_t id, int begin, int end, int mode);           // 0-255
     static void SetTweenCharBlue(uint32_t id, int begin, int end, int mode);            // 0-255
     static void SetTweenCharAlpha(uint32_t id, int begin, int end, int mode);           // 0-255
+    static void SetTweenObjectX(uint32_t id, float begin, float end, int mode);         // 3D object x
+    static void SetTweenObjectY(uint32_t id, float begin, float end, int mode);         // 3D object y
+    static void SetTweenObjectZ(uint32_t id, float begin, float end, int mode);         // 3D object z
+    static void SetTweenObjectAngleX(uint32_t id, float begin, float end, int mode);    // degrees about x
+    static void SetTweenObjectAngleY(uint32_t id, float begin, float end, int mode);    // degrees about y
+    static void SetTweenObjectAngleZ(uint32_t id, float begin, float end, int mode);    // degrees about z
+    static void SetTweenObjectScaleX(uint32_t id, float begin, float end, int mode);    // scale along x
+    static void SetTweenObjectScaleY(uint32_t id, float begin, float end, int mode);    // scale along y
+    static void SetTweenObjectScaleZ(uint32_t id, float begin, float end, int mode);    // scale along z
+    static void SetTweenObjectRed(uint32_t id, int begin, int end, int mode);           // 0-255
+    static void SetTweenObjectGreen(uint32_t id, int begin, int end, int mode);         // 0-255
+    static void SetTweenObjectBlue(uint32_t id, int begin, int end, int mode);          // 0-255
+    static void SetTweenObjectAlpha(uint32_t id, int begin, int end, int mode);         // 0-255
+    static void SetTweenCameraX(uint32_t id, float begin, float end, int mode);         // camera x
+    static void SetTweenCameraY(uint32_t id, float begin, float end, int mode);         // camera y
+    static void SetTweenCameraZ(uint32_t id, float begin, float end, int mode);         // camera z
+    static void SetTweenCameraAngleX(uint32_t id, float begin, float end, int mode);    // degrees about x
+    static void SetTweenCameraAngleY(uint32_t id, float begin, float end, int mode);    // degrees about y
+    static void SetTweenCameraAngleZ(uint32_t id, float begin, float end, int mode);    // degrees about z
+    static void SetTweenCameraFOV(uint32_t id, float begin, float end, int mode);       // field of view, degrees
     static void SetTweenCustomFloat1(uint32_t id, float begin, float end, int mode);    // first float
     static void SetTweenCustomFloat2(uint32_t id, float begin, float end, int mode);    // second float
     static void SetTweenCustomFloat3(uint32_t id, float begin, float end, int mode);    // third float

@@ -419,6 +419,8 @@ TEST_F(TweenTest, BadInputGetsTheFamilysMessagesAndChangesNothing)
          "Failed to set custom tween integer3 for ID " + c + ", tween ID is not a custom tween"},
         {[&] { Engine::SetTweenSpriteX(spriteTween, nan, 1, 0); },
          "Failed to set sprite tween X for ID " + s + ", begin and end must be numbers"},
+        {[&] { Engine::SetTweenObjectScaleZ(spriteTween, 0, 1, 0); },
+         "Failed to set object tween ScaleZ for ID " + s + ", tween ID is not a object tween"},
         {[] { Engine::PlayTweenSprite(77, 1, 0); }, "Failed to play sprite tween 77, tween ID does not exist"},
         {[&] { Engine::PlayTweenSprite(textTween, sprite, 0); },
          "Failed to play sprite tween " + t + ", tween ID is not a sprite tween"},

@@ -316,6 +316,87 @@ void Engine::SetTweenCharAlpha(uint32_t id, int begin, int end, int mode)
     SetInt(id, kChar, "Alpha", &TweenChar::m_Alpha, begin, end, mode);
 }
 
+void Engine::SetTweenObjectX(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kObject, "X", &TweenObject::m_X, begin, end, mode);
+}
+void Engine::SetTweenObjectY(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kObject, "Y", &TweenObject::m_Y, begin, end, mode);
+}
+void Engine::SetTweenObjectZ(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kObject, "Z", &TweenObject::m_Z, begin, end, mode);
+}
+void Engine::SetTweenObjectAngleX(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kObject, "AngleX", &TweenObject::m_AngleX, begin, end, mode);
+}
+void Engine::SetTweenObjectAngleY(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kObject, "AngleY", &TweenObject::m_AngleY, begin, end, mode);
+}
+void Engine::SetTweenObjectAngleZ(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kObject, "AngleZ", &TweenObject::m_AngleZ, begin, end, mode);
+}
+void Engine::SetTweenObjectScaleX(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kObject, "ScaleX", &TweenObject::m_ScaleX, begin, end, mode);
+}
+void Engine::SetTweenObjectScaleY(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kObject, "ScaleY", &TweenObject::m_ScaleY, begin, end, mode);
+}
+void Engine::SetTweenObjectScaleZ(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kObject, "ScaleZ", &TweenObject::m_ScaleZ, begin, end, mode);
+}
+void Engine::SetTweenObjectRed(uint32_t id, int begin, int end, int mode)
+{
+    SetInt(id, kObject, "Red", &TweenObject::m_Red, begin, end, mode);
+}
+void Engine::SetTweenObjectGreen(uint32_t id, int begin, int end, int mode)
+{
+    SetInt(id, kObject, "Green", &TweenObject::m_Green, begin, end, mode);
+}
+void Engine::SetTweenObjectBlue(uint32_t id, int begin, int end, int mode)
+{
+    SetInt(id, kObject, "Blue", &TweenObject::m_Blue, begin, end, mode);
+}
+void Engine::SetTweenObjectAlpha(uint32_t id, int begin, int end, int mode)
+{
+    SetInt(id, kObject, "Alpha", &TweenObject::m_Alpha, begin, end, mode);
+}
+void Engine::SetTweenCameraX(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kCamera, "X", &TweenCamera::m_X, begin, end, mode);
+}
+void Engine::SetTweenCameraY(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kCamera, "Y", &TweenCamera::m_Y, begin, end, mode);
+}
+void Engine::SetTweenCameraZ(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kCamera, "Z", &TweenCamera::m_Z, begin, end, mode);
+}
+void Engine::SetTweenCameraAngleX(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kCamera, "AngleX", &TweenCamera::m_AngleX, begin, end, mode);
+}
+void Engine::SetTweenCameraAngleY(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kCamera, "AngleY", &TweenCamera::m_AngleY, begin, end, mode);
+}
+void Engine::SetTweenCameraAngleZ(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kCamera, "AngleZ", &TweenCamera::m_AngleZ, begin, end, mode);
+}
+void Engine::SetTweenCameraFOV(uint32_t id, float begin, float end, int mode)
+{
+    SetFloat(id, kCamera, "FOV", &TweenCamera::m_FOV, begin, end, mode);
+}
+
 namespace
 {
 const char* const kFloatNames[4] = {"float1", "float2", "float3", "float4"};
