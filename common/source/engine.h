@@ -17,6 +17,8 @@
 //   [sprites]  creation, placement, appearance, animation, drawing one now
 //   [2d view]  the view offset and zoom, world and screen conversions
 //   [text]     texts, bitmap font images, TrueType fonts, per-character access, the print text
+//   [tweens]   timed property changes of sprites and custom values, instances, chains
+//   [particles] emitters of small quads: rate, cone, speed, spin, forces, colour and scale keys
 //   [physics]  the 2D world, sprite bodies and shapes, joints, point forces, collision queries
 //   [audio]    sound effects (WAV, OGG) and their instances, streamed OGG music
 #pragma once
@@ -414,6 +416,175 @@ public:
     static void SetPrintSpacing(float spacing);                         // extra space after each character
     static void SetPrintColor(int red, int green, int blue);            // 0 to 255
     static void SetPrintColor(int red, int green, int blue, int alpha); // 0 to 255
+
+    //-------------------------------------------------------------------------
+    // [tweens]
+    //-------------------------------------------------------------------------
+    static uint32_t CreateTweenSprite(float duration);          // new id, 0 on failure; duration > 0
+    static void CreateTweenSprite(uint32_t id, float duration); // same under a chosen id
+    static uint32_t CreateTweenText(float duration);            // new text tween id
+    static void CreateTweenText(uint32_t id, float duration);   // same under a chosen id
+    static uint32_t CreateTweenChar(float duration);            // new character tween id
+    static void CreateTweenChar(uint32_t id, float duration);   // same under a chosen id
+    static uint32_t CreateTweenCustom(float duration);          // new custom tween id: four floats, four integers
+    static void CreateTweenCustom(uint32_t id, float duration); // same under a chosen id
+    static uint32_t CreateTweenObject(float duration);          // new 3D object tween id (no 3D scene to play on)
+    static void CreateTweenObject(uint32_t id, float duration); // same under a chosen id
+    static uint32_t CreateTweenCamera(float duration);          // new 3D camera tween id (no 3D scene to play on)
+    static void CreateTweenCamera(uint32_t id, float duration); // same under a chosen id
+    static void SetTweenSpriteX(uint32_t id, float begin, float end, int mode);         // top-left x
+    static void SetTweenSpriteY(uint32_t id, float begin, float end, int mode);         // top-left y
+    static void SetTweenSpriteXByOffset(uint32_t id, float begin, float end, int mode); // offset point x
+    static void SetTweenSpriteYByOffset(uint32_t id, float begin, float end, int mode); // offset point y
+    static void SetTweenSpriteAngle(uint32_t id, float begin, float end, int mode);     // degrees
+    static void SetTweenSpriteSizeX(uint32_t id, float begin, float end, int mode);     // width
+    static void SetTweenSpriteSizeY(uint32_t id, float begin, float end, int mode);     // height
+    static void SetTweenSpriteRed(uint32_t id, int begin, int end, int mode);           // 0-255
+    static void SetTweenSpriteGreen(uint32_t id, int begin, int end, int mode);         // 0-255
+    static void SetTweenSpriteBlue(uint32_t id, int begin, int end, int mode);          // 0-255
+    static void SetTweenSpriteAlpha(uint32_t id, int begin, int end, int mode);         // 0-255
+    static void SetTweenTextX(uint32_t id, float begin, float end, int mode);           // text x
+    static void SetTweenTextY(uint32_t id, float begin, float end, int mode);           // text y
+    static void SetTweenTextAngle(uint32_t id, float begin, float end, int mode);       // degrees
+    static void SetTweenTextSize(uint32_t id, float begin, float end, int mode);        // character height
+    static void SetTweenTextSpacing(uint32_t id, float begin, float end, int mode); // extra space between characters
+    static void SetTweenTextLineSpacing(uint32_t id, float begin, float end, int mode); // extra space between lines
+    static void SetTweenTextRed(uint32_t id, int begin, int end, int mode);             // 0-255
+    static void SetTweenTextGreen(uint32_t id, int begin, int end, int mode);           // 0-255
+    static void SetTweenTextBlue(uint32_t id, int begin, int end, int mode);            // 0-255
+    static void SetTweenTextAlpha(uint32_t id, int begin, int end, int mode);           // 0-255
+    static void SetTweenCharX(uint32_t id, float begin, float end, int mode);           // character x
+    static void SetTweenCharY(uint32_t id, float begin, float end, int mode);           // character y
+    static void SetTweenCharAngle(uint32_t id, float begin, float end, int mode);       // degrees
+    static void SetTweenCharRed(uint32_t id, int begin, int end, int mode);             // 0-255
+    static void SetTweenCharGreen(uint32_t id, int begin, int end, int mode);           // 0-255
+    static void SetTweenCharBlue(uint32_t id, int begin, int end, int mode);            // 0-255
+    static void SetTweenCharAlpha(uint32_t id, int begin, int end, int mode);           // 0-255
+    static void SetTweenObjectX(uint32_t id, float begin, float end, int mode);         // 3D object x
+    static void SetTweenObjectY(uint32_t id, float begin, float end, int mode);         // 3D object y
+    static void SetTweenObjectZ(uint32_t id, float begin, float end, int mode);         // 3D object z
+    static void SetTweenObjectAngleX(uint32_t id, float begin, float end, int mode);    // degrees about x
+    static void SetTweenObjectAngleY(uint32_t id, float begin, float end, int mode);    // degrees about y
+    static void SetTweenObjectAngleZ(uint32_t id, float begin, float end, int mode);    // degrees about z
+    static void SetTweenObjectScaleX(uint32_t id, float begin, float end, int mode);    // scale along x
+    static void SetTweenObjectScaleY(uint32_t id, float begin, float end, int mode);    // scale along y
+    static void SetTweenObjectScaleZ(uint32_t id, float begin, float end, int mode);    // scale along z
+    static void SetTweenObjectRed(uint32_t id, int begin, int end, int mode);           // 0-255
+    static void SetTweenObjectGreen(uint32_t id, int begin, int end, int mode);         // 0-255
+    static void SetTweenObjectBlue(uint32_t id, int begin, int end, int mode);          // 0-255
+    static void SetTweenObjectAlpha(uint32_t id, int begin, int end, int mode);         // 0-255
+    static void SetTweenCameraX(uint32_t id, float begin, float end, int mode);         // camera x
+    static void SetTweenCameraY(uint32_t id, float begin, float end, int mode);         // camera y
+    static void SetTweenCameraZ(uint32_t id, float begin, float end, int mode);         // camera z
+    static void SetTweenCameraAngleX(uint32_t id, float begin, float end, int mode);    // degrees about x
+    static void SetTweenCameraAngleY(uint32_t id, float begin, float end, int mode);    // degrees about y
+    static void SetTweenCameraAngleZ(uint32_t id, float begin, float end, int mode);    // degrees about z
+    static void SetTweenCameraFOV(uint32_t id, float begin, float end, int mode);       // field of view, degrees
+    static void SetTweenCustomFloat1(uint32_t id, float begin, float end, int mode);    // first float
+    static void SetTweenCustomFloat2(uint32_t id, float begin, float end, int mode);    // second float
+    static void SetTweenCustomFloat3(uint32_t id, float begin, float end, int mode);    // third float
+    static void SetTweenCustomFloat4(uint32_t id, float begin, float end, int mode);    // fourth float
+    static void SetTweenCustomInteger1(uint32_t id, int begin, int end, int mode);      // first integer
+    static void SetTweenCustomInteger2(uint32_t id, int begin, int end, int mode);      // second integer
+    static void SetTweenCustomInteger3(uint32_t id, int begin, int end, int mode);      // third integer
+    static void SetTweenCustomInteger4(uint32_t id, int begin, int end, int mode);      // fourth integer
+    static void PlayTweenSprite(uint32_t tweenId, uint32_t spriteId, float delay);      // a new instance on the sprite
+    static void PauseTweenSprite(uint32_t tweenId, uint32_t spriteId);                  // first matching instance
+    static void ResumeTweenSprite(uint32_t tweenId, uint32_t spriteId);                 // first matching instance
+    static void StopTweenSprite(uint32_t tweenId, uint32_t spriteId);                   // every matching instance
+    static void UpdateTweenSprite(uint32_t tweenId, uint32_t spriteId, float step);     // advance one instance now
+    static int GetTweenSpritePlaying(uint32_t tweenId, uint32_t spriteId);              // 1 while running on the sprite
+    static void PlayTweenCustom(uint32_t tweenId, float delay);                         // a new instance
+    static void PauseTweenCustom(uint32_t tweenId);                                     // first instance
+    static void ResumeTweenCustom(uint32_t tweenId);                                    // first instance
+    static void StopTweenCustom(uint32_t tweenId);                                      // every instance
+    static void UpdateTweenCustom(uint32_t tweenId, float step);                        // advance one instance now
+    static int GetTweenCustomPlaying(uint32_t tweenId);                                 // 1 while running
+    static float GetTweenCustomFloat1(uint32_t id);                                     // value of the last step
+    static float GetTweenCustomFloat2(uint32_t id);                                     // value of the last step
+    static float GetTweenCustomFloat3(uint32_t id);                                     // value of the last step
+    static float GetTweenCustomFloat4(uint32_t id);                                     // value of the last step
+    static int GetTweenCustomInteger1(uint32_t id);                                     // value of the last step
+    static int GetTweenCustomInteger2(uint32_t id);                                     // value of the last step
+    static int GetTweenCustomInteger3(uint32_t id);                                     // value of the last step
+    static int GetTweenCustomInteger4(uint32_t id);                                     // value of the last step
+    static void UpdateAllTweens(float step);                   // advance every instance, then every chain
+    static void SetTweenDuration(uint32_t id, float duration); // chains holding it re-time their entries
+    static void DeleteTween(uint32_t id);                      // with its instances and chain entries
+    static int TweenLinear();                                  // mode 0
+    static int TweenSmoothStep();                              // mode 1
+    static int TweenSmoothQuartic();                           // mode 2
+    static int TweenEaseInQuad();                              // mode 3
+    static int TweenEaseInExpo();                              // mode 4
+    static int TweenEaseOutQuad();                             // mode 5
+    static int TweenEaseOutExpo();                             // mode 6
+    static int TweenBounce();                                  // mode 7
+    static int TweenOvershoot();                               // mode 8
+    static uint32_t CreateTweenChain();                        // new chain id, 0 on failure
+    static void CreateTweenChain(uint32_t id);                 // same under a chosen id
+    static void AddTweenChainSprite(uint32_t chainId, uint32_t tweenId, uint32_t spriteId, float delay); // append
+    static void AddTweenChainCustom(uint32_t chainId, uint32_t tweenId, float delay); // append a custom tween
+    static void PlayTweenChain(uint32_t id);                // from the start, or on from a pause
+    static void PauseTweenChain(uint32_t id);               // while playing
+    static void StopTweenChain(uint32_t id);                // back to 0; targets keep their values
+    static void ClearTweenChain(uint32_t id);               // drops every entry
+    static void SetTweenChainTime(uint32_t id, float time); // jump on the chain's time line
+    static void UpdateTweenChain(uint32_t id, float step);  // advance one chain now; may be negative
+    static int GetTweenChainPlaying(uint32_t id);           // 1 while playing
+    static float GetTweenChainEndTime(uint32_t id);         // total of delays and durations
+    static void DeleteTweenChain(uint32_t id);              // unknown ids ignored
+
+    //-------------------------------------------------------------------------
+    // [particles]
+    //-------------------------------------------------------------------------
+    static uint32_t CreateParticles(float x, float y);               // new emitter id at (x, y), 0 on failure
+    static void CreateParticles(uint32_t id, float x, float y);      // same under a chosen id
+    static void DeleteParticles(uint32_t id);                        // unknown ids ignored
+    static void SetParticlesPosition(uint32_t id, float x, float y); // flying particles stay where they are
+    static void SetParticlesDepth(uint32_t id, int depth);           // draw depth among sprites, default 10
+    static void SetParticlesFrequency(uint32_t id, float perSecond); // 0 to 500, default 10
+    static void SetParticlesStartZone(uint32_t id, float x1, float y1, float x2, float y2); // spawn rectangle offsets
+    static void SetParticlesDirection(uint32_t id, float x, float y);              // base velocity, units per second
+    static void SetParticlesVelocityRange(uint32_t id, float first, float second); // random speed factor range
+    static void SetParticlesAngle(uint32_t id, float degrees);                     // cone width, 0 to 360
+    static void SetParticlesAngleRad(uint32_t id, float radians);                  // cone width in radians
+    static void SetParticlesRotationRange(uint32_t id, float min, float max);      // spin, degrees per second
+    static void SetParticlesRotationRangeRad(uint32_t id, float min, float max);   // spin, radians per second
+    static void SetParticlesFaceDirection(uint32_t id, int on);                    // quads turn to their flight
+    static void SetParticlesSize(uint32_t id, float size);           // quad edge at scale 1, virtual units
+    static void SetParticlesLife(uint32_t id, float seconds);        // 0.001 to 120, default 3
+    static void SetParticlesMax(uint32_t id, int max);               // total to emit; negative unlimited
+    static void SetParticlesImage(uint32_t id, uint32_t imageId);    // 0 for untextured quads
+    static void SetParticlesVisible(uint32_t id, int visible);       // drawn when > 0
+    static void SetParticlesActive(uint32_t id, int active);         // emits and moves when > 0
+    static void SetParticlesTransparency(uint32_t id, int mode);     // 0 opaque, 1 alpha, 2 additive
+    static void SetParticlesColorInterpolation(uint32_t id, int on); // blend between colour keys
+    static void FixParticlesToScreen(uint32_t id, int fixed);        // 1 ignores the 2D view
+    static void AddParticlesForce(uint32_t id, float start, float end, float x, float y); // between two ages
+    static void AddParticlesColorKeyFrame(uint32_t id, float time, int red, int green, int blue, int alpha); // 0-255
+    static void AddParticlesScaleKeyFrame(uint32_t id, float time, float scale); // scale at an age
+    static void ClearParticlesColors(uint32_t id);                               // no colour keys
+    static void ClearParticlesForces(uint32_t id);                               // no forces
+    static void ClearParticlesScales(uint32_t id);                               // no scale keys
+    static void OffsetParticles(uint32_t id, float dx, float dy);                // moves every living particle
+    static void ResetParticleCount(uint32_t id);                                 // emits again after its maximum
+    static int GetParticlesMaxReached(uint32_t id);                              // 1 once all were emitted and died
+    static void UpdateParticles(uint32_t id, float step);                        // advance one emitter now
+    static void DrawParticles(uint32_t id);                                      // draw one emitter now
+    static float GetParticlesX(uint32_t id);                                     // emitter position
+    static float GetParticlesY(uint32_t id);                                     // emitter position
+    static float GetParticlesDirectionX(uint32_t id);                            // base velocity
+    static float GetParticlesDirectionY(uint32_t id);                            // base velocity
+    static float GetParticlesAngle(uint32_t id);                                 // cone width, degrees
+    static float GetParticlesAngleRad(uint32_t id);                              // cone width, radians
+    static int GetParticlesDepth(uint32_t id);                                   // draw depth
+    static float GetParticlesFrequency(uint32_t id);                             // particles per second
+    static float GetParticlesLife(uint32_t id);                                  // seconds
+    static float GetParticlesSize(uint32_t id);                                  // quad edge at scale 1
+    static int GetParticlesVisible(uint32_t id);                                 // 1 when drawn
+    static int GetParticlesActive(uint32_t id);                                  // 1 when emitting and moving
+    static float GetParticlesMinVelocity(uint32_t id);                           // low end of the speed factor
+    static float GetParticlesMaxVelocity(uint32_t id);                           // high end of the speed factor
 
     //-------------------------------------------------------------------------
     // [physics]

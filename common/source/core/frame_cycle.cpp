@@ -16,6 +16,7 @@
 #include "common/source/files/folders.h"
 #include "common/source/images/image.h"
 #include "common/source/input/input_state.h"
+#include "common/source/particles/particle_emitter.h"
 #include "common/source/physics/physics_state.h"
 #include "common/source/sprites/sprite_manager.h"
 #include "common/source/text/text.h"
@@ -200,6 +201,7 @@ void Engine::Update(float step)
     if (!state.physicsStepped) StepPhysics(step);
     state.physicsStepped = false;
     GetSpriteManager().Update(step);
+    UpdateParticleEmitters(step);
     UpdateTexts(step);
     state.updateTime = timer.Elapsed();
 }

@@ -19,6 +19,7 @@
 #include "sprite_manager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace Orv
@@ -142,6 +143,8 @@ cSprite::~cSprite()
 {
     // Physics also forgets every reference it keeps to this sprite, body or not.
     if (g_Sprites.physicsHooks.release) g_Sprites.physicsHooks.release(*this);
+    for (SpriteDeletionListener listener : g_Sprites.deletionListeners)
+        if (listener) listener(this);
     if (m_bInDrawList) GetSpriteManager().RemoveSprite(this);
     ReleaseRendererCaches();
     Unlink();
@@ -169,6 +172,20 @@ void cSprite::ReleaseRendererCaches()
     }
     m_pPipeline = nullptr;
     m_pConstantBindings = nullptr;
+}
+
+void ListenToSpriteDeletion(SpriteDeletionListener listener)
+{
+    for (SpriteDeletionListener& slot : g_Sprites.deletionListeners)
+    {
+        if (slot == listener) return;
+        if (!slot)
+        {
+            slot = listener;
+            return;
+        }
+    }
+    assert(!"ListenToSpriteDeletion: more listeners than SpriteFamilyState::kMaxDeletionListeners");
 }
 
 void DeleteEverySprite()

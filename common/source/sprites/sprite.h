@@ -364,6 +364,11 @@ cSprite* FindSprite(uint32_t id);
 // The lookup of a facade function: a miss reports "Sprite <id> does not exist".
 cSprite* FindSpriteOrReport(uint32_t id);
 
+// Families that keep pointers to sprites (tween instances, chain entries) hear of every sprite's
+// deletion before its memory goes. Listeners are forgotten by the sprite family's reset.
+using SpriteDeletionListener = void (*)(cSprite* sprite);
+void ListenToSpriteDeletion(SpriteDeletionListener listener);
+
 // Deletes every sprite, with an id or without, and restarts the creation serial.
 void DeleteEverySprite();
 

@@ -12,6 +12,9 @@
 
 #include "common/source/core/engine_families.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Orv
 {
 
@@ -96,6 +99,7 @@ SpriteFamilyState g_Sprites;
 void ResetSpriteState()
 {
     DeleteEverySprite();
+    std::fill(std::begin(g_Sprites.deletionListeners), std::end(g_Sprites.deletionListeners), nullptr);
     g_Sprites.table.Clear();
     ResetSpriteManager();
     g_Sprites.clonedLoadSpriteWarned = false;

@@ -31,6 +31,8 @@ struct SpriteFamilyState
     bool imageHooksSet = false; // images report their deletion to the sprites that show them
     ShaderLookup shaderLookup = nullptr;
     SpritePhysicsHooks physicsHooks;
+    static constexpr int kMaxDeletionListeners = 4;
+    SpriteDeletionListener deletionListeners[kMaxDeletionListeners] = {};
 };
 
 extern SpriteFamilyState g_Sprites;
