@@ -32,6 +32,8 @@ protected:
             std::filesystem::temp_directory_path() / ("brightloom_gl_tests_" + std::to_string(getpid()));
         std::filesystem::create_directories(data);
         setenv("XDG_DATA_HOME", data.c_str(), 1);
+        // These tests draw; they ask for no sound card, whatever the machine has.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
 
         Orv::ResetEngineState();
         if (!Window()) GTEST_SKIP() << "no display can be opened for an OpenGL window";
@@ -40,6 +42,9 @@ protected:
         Orv::Engine::SetErrorCallback(&Record);
         Orv::Engine::SetWarningCallback(&Record);
         if (!StartEngine()) return;
+        // The engine runs silently without a sound device and says so; the drawing tests check
+        // what else was reported.
+        std::erase(s_Reported, std::string("Failed to open an audio device, the engine will run without sound"));
         // No pacing: the frames of a test run back to back.
         Orv::Engine::SetSyncRate(0, 0);
     }
