@@ -17,7 +17,8 @@ SDL_AudioDeviceID g_Device = 0;
 
 void Pull(void*, Uint8* stream, int bytes)
 {
-    GetAudioMixer().Mix(reinterpret_cast<float*>(stream), static_cast<uint32_t>(bytes) / (2 * sizeof(float)));
+    GetAudioMixer().Mix(reinterpret_cast<float*>(stream),
+                        static_cast<uint32_t>(static_cast<size_t>(bytes) / (2 * sizeof(float))));
 }
 } // namespace
 
