@@ -37,15 +37,19 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Root = std::filesystem::temp_directory_path() /
-                 ("gemrow_test_" + std::to_string(getpid()) + "_" + info->name());
+        m_Root =
+            std::filesystem::temp_directory_path() / ("gemrow_test_" + std::to_string(getpid()) + "_" + info->name());
         Orv::Testing::StartHeadless(m_Root, "gemrow");
         // The media folder is the executable's folder.
         for (const auto& entry : std::filesystem::directory_iterator(GEMROW_MEDIA_DIR))
             std::filesystem::copy_file(entry.path(), m_Root / "bin" / entry.path().filename());
+        for (const std::string& name : MissingFiles()) std::filesystem::remove(m_Root / "bin" / name);
         ASSERT_NE(Orv::Testing::StartOnNullRenderer(1920, 1080), nullptr);
         App::Begin();
     }
+
+    // Media files a test takes away before the game starts.
+    virtual std::vector<std::string> MissingFiles() const { return {}; }
 
     void TearDown() override { Orv::Testing::StopHeadless(m_Root); }
 
@@ -146,7 +150,8 @@ protected:
     uint64_t BoardHash()
     {
         uint64_t hash = 14695981039346656037ull;
-        auto mix = [&hash](const void* data, size_t size) {
+        auto mix = [&hash](const void* data, size_t size)
+        {
             const auto* bytes = static_cast<const unsigned char*>(data);
             for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
         };
@@ -279,6 +284,29 @@ TEST_F(GemrowPlayTest, ScriptedPlay)
     EXPECT_EQ(Frame(), 1) << "held, not pressed";
 }
 
+// Releases that land on no block, or on a block that cannot be part of the game, change nothing.
+TEST_F(GemrowPlayTest, ReleasesOffTheBlocksDoNothing)
+{
+    DismissTitle();
+    Settle();
+    const size_t before = Game().blocks.size();
+    const float places[][2] = {
+        {100, 540},     // the background
+        {1700, 900},    // the background beside the board
+        {-300, -300},   // outside the screen: nothing at all
+        {-4969, -4969}, // a parked arrow: no block lies behind it
+    };
+    for (const auto& place : places)
+    {
+        Click(place[0], place[1]);
+        EXPECT_EQ(Game().markedCount, 0) << place[0];
+        for (const Gemrow::Block& block : Game().blocks)
+            EXPECT_EQ(Engine::GetSpriteColorAlpha(block.sprite), 255) << place[0];
+    }
+    EXPECT_EQ(Game().blocks.size(), before);
+    EXPECT_EQ(Game().score, 0u);
+}
+
 // A clear can leave the selected index past the end of the list: play goes on as if no swap ran.
 TEST_F(GemrowPlayTest, ASelectedIndexPastTheEndDoesNotStopPlay)
 {
@@ -315,5 +343,38 @@ TEST_F(GemrowPlayTest, LargeGroupsScoreExactly)
     }
     EXPECT_EQ(TextOf(Game().scoreText), "Score: 2361183241436970090496");
 }
+
+// Each media file missing in turn: the engine reports it and the game still reaches play.
+class GemrowMissingMediaTest : public GemrowPlayTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    std::vector<std::string> MissingFiles() const override { return {GetParam()}; }
+};
+
+TEST_P(GemrowMissingMediaTest, TheGameStillReachesPlay)
+{
+    DismissTitle();
+    Settle();
+    // A clear, which also loads the burst's star: mark three blocks and release on one.
+    for (size_t i = 0; i < 3; ++i) Game().blocks[i].marked = true;
+    Game().markedCount = 3;
+    ClickBlock(Game().blocks[0].sprite);
+    EXPECT_EQ(Game().score, 16u);
+    EXPECT_NE(Orv::Headless::GetDebugOutput().find(GetParam()), std::string::npos) << "the loss is reported";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, GemrowMissingMediaTest,
+                         ::testing::Values("flurb-mobile.png", "title-screen.jpg", "gemrow-font.png", "block-red.png",
+                                           "block-blue.png", "block-green.png", "block-yellow.png",
+                                           "retro-game-background.jpg", "swap-icon.png", "star-particle.png",
+                                           "select-blocks-sound.wav", "remove-blocks-sound.wav",
+                                           "block-collide-sound.wav", "swap-sound.wav", "gemrow-music-2.ogg"),
+                         [](const ::testing::TestParamInfo<const char*>& param)
+                         {
+                             std::string name = param.param;
+                             for (char& c : name)
+                                 if (c == '-' || c == '.') c = '_';
+                             return name;
+                         });
 
 } // namespace
