@@ -284,8 +284,8 @@ bool SettleAndListen(GameState& game)
 bool SwapRunning(const GameState& game)
 {
     if (!ValidIndex(game, game.selectedIndex)) return false;
-    return Engine::GetTweenSpritePlaying(game.swapTweenA, game.blocks[static_cast<size_t>(game.selectedIndex)].sprite) !=
-           0;
+    return Engine::GetTweenSpritePlaying(game.swapTweenA,
+                                         game.blocks[static_cast<size_t>(game.selectedIndex)].sprite) != 0;
 }
 
 void Play(GameState& game)
