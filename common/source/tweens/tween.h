@@ -228,7 +228,9 @@ void RecomputeTweenChain(TweenChain& chain);
 void DestroyTween(Tween* tween);
 // A target that is being deleted: its instances go, chain entries keep their time but no target.
 void ForgetTweenTarget(const void* target);
-// The sprite family tells the tweens of deleted sprites from the first sprite tween played on.
+// The sprite and text families tell the tweens of deleted targets from the first tween of their
+// kind played or chained on.
 void HookTweenSpriteDeletion();
+void HookTweenTextDeletion();
 
 } // namespace Orv
