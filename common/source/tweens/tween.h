@@ -177,6 +177,13 @@ public:
     TweenCustomIntProperty m_Integer[4];
 };
 
+// A character index as instances keep it: signed, -1 meaning none. No text holds 2^31
+// characters, so a larger index is held below that and only ever skipped by the text's setters.
+inline int32_t TweenCharIndex(uint32_t index)
+{
+    return index > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(index);
+}
+
 // One playing tween on one target; chains use the same record for their entries.
 struct TweenInstance
 {

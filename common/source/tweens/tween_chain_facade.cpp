@@ -129,9 +129,7 @@ void Engine::AddTweenChainChar(uint32_t chainId, uint32_t tweenId, uint32_t text
     }
     if (!ChainDelayIsNumber(delay, "char", tweenId)) return;
     HookTweenTextDeletion();
-    // Signed like an instance's index; no text reaches 2^31 characters.
-    int at = index > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(index);
-    AppendTweenChainEntry(*chain, tween, text, at, delay);
+    AppendTweenChainEntry(*chain, tween, text, TweenCharIndex(index), delay);
 }
 
 void Engine::AddTweenChainCustom(uint32_t chainId, uint32_t tweenId, float delay)

@@ -571,16 +571,12 @@ int Engine::GetTweenTextPlaying(uint32_t tweenId, uint32_t textId)
 
 namespace
 {
-// Instances keep a signed index, -1 meaning none; no text holds 2^31 characters, so an index
-// beyond that is only ever skipped by the per-character setters.
-int CharIndex(uint32_t index) { return index > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(index); }
-
 // A control call's instance: silent on unknown ids, other kinds and no match.
 TweenInstance* CharInstance(uint32_t tweenId, uint32_t textId, uint32_t index)
 {
     Tween* tween = OfKind(tweenId, kTweenChar);
     cText* text = FindText(textId);
-    return tween && text ? FindTweenInstance(tween, text, CharIndex(index)) : nullptr;
+    return tween && text ? FindTweenInstance(tween, text, TweenCharIndex(index)) : nullptr;
 }
 } // namespace
 
@@ -596,7 +592,7 @@ void Engine::PlayTweenChar(uint32_t tweenId, uint32_t textId, uint32_t index, fl
     }
     if (!DelayIsNumber(delay, kChar, tweenId)) return;
     HookTweenTextDeletion();
-    PlayTweenInstance(tween, text, CharIndex(index), delay);
+    PlayTweenInstance(tween, text, TweenCharIndex(index), delay);
 }
 
 void Engine::PauseTweenChar(uint32_t tweenId, uint32_t textId, uint32_t index)
@@ -613,21 +609,21 @@ void Engine::StopTweenChar(uint32_t tweenId, uint32_t textId, uint32_t index)
 {
     Tween* tween = OfKind(tweenId, kTweenChar);
     cText* text = FindText(textId);
-    if (tween && text) RemoveTweenInstances(tween, text, CharIndex(index));
+    if (tween && text) RemoveTweenInstances(tween, text, TweenCharIndex(index));
 }
 
 void Engine::UpdateTweenChar(uint32_t tweenId, uint32_t textId, uint32_t index, float step)
 {
     Tween* tween = OfKind(tweenId, kTweenChar);
     cText* text = FindText(textId);
-    if (tween && text && !std::isnan(step)) UpdateTweenInstance(tween, text, CharIndex(index), step);
+    if (tween && text && !std::isnan(step)) UpdateTweenInstance(tween, text, TweenCharIndex(index), step);
 }
 
 int Engine::GetTweenCharPlaying(uint32_t tweenId, uint32_t textId, uint32_t index)
 {
     Tween* tween = OfKind(tweenId, kTweenChar);
     cText* text = FindText(textId);
-    return tween && text && IsTweenPlaying(tween, text, CharIndex(index)) ? 1 : 0;
+    return tween && text && IsTweenPlaying(tween, text, TweenCharIndex(index)) ? 1 : 0;
 }
 
 //-----------------------------------------------------------------------------
