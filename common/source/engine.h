@@ -17,7 +17,7 @@
 //   [sprites]  creation, placement, appearance, animation, drawing one now
 //   [2d view]  the view offset and zoom, world and screen conversions
 //   [text]     texts, bitmap font images, TrueType fonts, per-character access, the print text
-//   [tweens]   timed property changes of sprites and custom values, instances, chains
+//   [tweens]   timed changes of sprites, texts, characters and custom values; instances, chains
 //   [particles] emitters of small quads: rate, cone, speed, spin, forces, colour and scale keys
 //   [physics]  the 2D world, sprite bodies and shapes, joints, point forces, collision queries
 //   [audio]    sound effects (WAV, OGG) and their instances, streamed OGG music
@@ -494,6 +494,18 @@ public:
     static void StopTweenSprite(uint32_t tweenId, uint32_t spriteId);                   // every matching instance
     static void UpdateTweenSprite(uint32_t tweenId, uint32_t spriteId, float step);     // advance one instance now
     static int GetTweenSpritePlaying(uint32_t tweenId, uint32_t spriteId);              // 1 while running on the sprite
+    static void PlayTweenText(uint32_t tweenId, uint32_t textId, float delay);          // a new instance on the text
+    static void PauseTweenText(uint32_t tweenId, uint32_t textId);                      // first matching instance
+    static void ResumeTweenText(uint32_t tweenId, uint32_t textId);                     // first matching instance
+    static void StopTweenText(uint32_t tweenId, uint32_t textId);                       // every matching instance
+    static void UpdateTweenText(uint32_t tweenId, uint32_t textId, float step);         // advance one instance now
+    static int GetTweenTextPlaying(uint32_t tweenId, uint32_t textId);                  // 1 while running on the text
+    static void PlayTweenChar(uint32_t id, uint32_t text, uint32_t index, float delay); // on one character
+    static void PauseTweenChar(uint32_t id, uint32_t text, uint32_t index);             // first matching instance
+    static void ResumeTweenChar(uint32_t id, uint32_t text, uint32_t index);            // first matching instance
+    static void StopTweenChar(uint32_t id, uint32_t text, uint32_t index);              // every matching instance
+    static void UpdateTweenChar(uint32_t id, uint32_t text, uint32_t index, float dt);  // advance one now
+    static int GetTweenCharPlaying(uint32_t id, uint32_t text, uint32_t index);         // 1 while running on it
     static void PlayTweenCustom(uint32_t tweenId, float delay);                         // a new instance
     static void PauseTweenCustom(uint32_t tweenId);                                     // first instance
     static void ResumeTweenCustom(uint32_t tweenId);                                    // first instance
@@ -522,7 +534,9 @@ public:
     static int TweenOvershoot();                               // mode 8
     static uint32_t CreateTweenChain();                        // new chain id, 0 on failure
     static void CreateTweenChain(uint32_t id);                 // same under a chosen id
-    static void AddTweenChainSprite(uint32_t chainId, uint32_t tweenId, uint32_t spriteId, float delay); // append
+    static void AddTweenChainSprite(uint32_t chainId, uint32_t tweenId, uint32_t spriteId, float delay);    // append
+    static void AddTweenChainText(uint32_t chainId, uint32_t tweenId, uint32_t textId, float delay);        // append
+    static void AddTweenChainChar(uint32_t chain, uint32_t id, uint32_t text, uint32_t index, float delay); // append
     static void AddTweenChainCustom(uint32_t chainId, uint32_t tweenId, float delay); // append a custom tween
     static void PlayTweenChain(uint32_t id);                // from the start, or on from a pause
     static void PauseTweenChain(uint32_t id);               // while playing

@@ -1,7 +1,8 @@
-// Tweens on the NullRenderer: curves, instances on sprites and custom values, the running list's
-// order and removal, deleted targets, chains forwards and backwards, and the family's messages.
+// Tweens on the NullRenderer: curves, instances on sprites, texts, characters and custom values,
+// the running list's order and removal, deleted targets, chains forwards and backwards, and the
+// family's messages.
 #include "common/source/tweens/tween.h"
-#include "sprite_fixture.h"
+#include "text_fixture.h"
 
 #include <climits>
 #include <cmath>
@@ -12,7 +13,7 @@ using Orv::Engine;
 namespace
 {
 
-class TweenTest : public SpriteFixture
+class TweenTest : public TextFixture
 {
 protected:
     uint32_t MakeSprite()
@@ -273,6 +274,189 @@ TEST_F(TweenTest, DeletingATweenRemovesItsInstancesAndChainEntries)
               "Failed to add sprite tween " + std::to_string(a) + " to chain, tween ID does not exist");
 }
 
+TEST_F(TweenTest, ATextTweenMovesResizesAndFadesTheTextThroughItsSetters)
+{
+    uint32_t text = MakeText("AB"); // 10 units a character at size 10
+    uint32_t tween = Engine::CreateTweenText(1);
+    Engine::SetTweenTextX(tween, 0, 100, Engine::TweenLinear());
+    Engine::SetTweenTextY(tween, 20, 40, Engine::TweenLinear());
+    Engine::SetTweenTextSize(tween, 10, 20, Engine::TweenLinear());
+    Engine::SetTweenTextSpacing(tween, 0, 4, Engine::TweenLinear());
+    Engine::SetTweenTextAlpha(tween, 255, 0, Engine::TweenLinear());
+    Engine::PlayTweenText(tween, text, 0);
+    Engine::UpdateAllTweens(0.5f);
+    EXPECT_EQ(Engine::GetTweenTextPlaying(tween, text), 1);
+    EXPECT_FLOAT_EQ(Engine::GetTextX(text), 50);
+    EXPECT_FLOAT_EQ(Engine::GetTextY(text), 30);
+    // Size and spacing lay the text out again: two characters of 15 and one spacing of 2.
+    EXPECT_FLOAT_EQ(Engine::GetTextTotalWidth(text), 32);
+    EXPECT_FLOAT_EQ(Left(text, 1), 67);
+    EXPECT_FLOAT_EQ(Top(text, 1), 30);
+    EXPECT_EQ(Engine::GetTextColorAlpha(text), 128); // 127.5 rounds to even
+    EXPECT_EQ(Engine::GetTextCharColorAlpha(text, 1), 128);
+
+    Engine::UpdateAllTweens(0.5f);
+    EXPECT_EQ(Engine::GetTweenTextPlaying(tween, text), 0);
+    EXPECT_FLOAT_EQ(Engine::GetTextX(text), 100);
+    EXPECT_FLOAT_EQ(Engine::GetTextY(text), 40);
+    EXPECT_FLOAT_EQ(Engine::GetTextSize(text), 20);
+    EXPECT_FLOAT_EQ(Engine::GetTextTotalWidth(text), 44);
+    EXPECT_FLOAT_EQ(Left(text, 0), 100);
+    EXPECT_EQ(Engine::GetTextColorAlpha(text), 0);
+    // Finished: the game moves the text itself.
+    Engine::SetTextX(text, 7);
+    Engine::UpdateAllTweens(0.5f);
+    EXPECT_FLOAT_EQ(Engine::GetTextX(text), 7);
+}
+
+TEST_F(TweenTest, EveryTextPropertyReachesItsEndAndUndrivenOnesStay)
+{
+    uint32_t text = MakeText("AB");
+    Engine::SetTextPosition(text, 3, 4);
+    uint32_t tween = Engine::CreateTweenText(1);
+    Engine::SetTweenTextAngle(tween, 0, 90, 4);
+    Engine::SetTweenTextLineSpacing(tween, 0, 6, 5);
+    Engine::SetTweenTextRed(tween, 255, 10, 7);
+    Engine::SetTweenTextGreen(tween, 0, 20, 8);
+    Engine::SetTweenTextBlue(tween, 0, 30, 1);
+    Engine::SetTweenTextAlpha(tween, 0, 40, 2);
+    Engine::SetTweenTextX(tween, 0, 500, -1);
+    Engine::SetTweenTextSize(tween, 0, 500, 9);
+    Engine::PlayTweenText(tween, text, 0);
+    Engine::UpdateAllTweens(2);
+    EXPECT_NEAR(Engine::GetTextAngle(text), 90, 1e-3);
+    EXPECT_FLOAT_EQ(Engine::GetTextLineSpacing(text), 6);
+    EXPECT_EQ(Engine::GetTextColorRed(text), 10);
+    EXPECT_EQ(Engine::GetTextColorGreen(text), 20);
+    EXPECT_EQ(Engine::GetTextColorBlue(text), 30);
+    EXPECT_EQ(Engine::GetTextColorAlpha(text), 40);
+    EXPECT_FLOAT_EQ(Engine::GetTextX(text), 3);
+    EXPECT_FLOAT_EQ(Engine::GetTextY(text), 4);
+    EXPECT_FLOAT_EQ(Engine::GetTextSize(text), 10);
+}
+
+TEST_F(TweenTest, ACharTweenDrivesOneCharacterRelativeToItsText)
+{
+    uint32_t text = MakeText("ABC");
+    Engine::SetTextPosition(text, 100, 50);
+    uint32_t tween = Engine::CreateTweenChar(1);
+    Engine::SetTweenCharX(tween, 0, 30, 0);
+    Engine::SetTweenCharY(tween, 0, -20, 0);
+    Engine::SetTweenCharAngle(tween, 0, 45, 0);
+    Engine::SetTweenCharRed(tween, 255, 10, 0);
+    Engine::SetTweenCharGreen(tween, 255, 20, 0);
+    Engine::SetTweenCharBlue(tween, 255, 30, 0);
+    Engine::SetTweenCharAlpha(tween, 255, 0, 0);
+    Engine::PlayTweenChar(tween, text, 1, 0);
+    Engine::UpdateAllTweens(0.5f);
+    EXPECT_EQ(Engine::GetTweenCharPlaying(tween, text, 1), 1);
+    EXPECT_EQ(Engine::GetTweenCharPlaying(tween, text, 2), 0); // the index is part of the pair
+    EXPECT_FLOAT_EQ(Engine::GetTextCharX(text, 1), 15);
+    EXPECT_FLOAT_EQ(Engine::GetTextCharY(text, 1), -10);
+    EXPECT_EQ(Engine::GetTextCharColorAlpha(text, 1), 128);
+    // The other characters and the text itself are left alone.
+    EXPECT_FLOAT_EQ(Engine::GetTextCharX(text, 0), 0);
+    EXPECT_FLOAT_EQ(Engine::GetTextCharX(text, 2), 20);
+    EXPECT_EQ(Engine::GetTextCharColorAlpha(text, 2), 255);
+    EXPECT_EQ(Engine::GetTextColorAlpha(text), 255);
+
+    Engine::PauseTweenChar(tween, text, 1);
+    Engine::UpdateAllTweens(0.5f);
+    EXPECT_FLOAT_EQ(Engine::GetTextCharX(text, 1), 15);
+    Engine::ResumeTweenChar(tween, text, 1);
+    Engine::UpdateTweenChar(tween, text, 1, 0.5f);
+    EXPECT_EQ(Engine::GetTweenCharPlaying(tween, text, 1), 0);
+    EXPECT_FLOAT_EQ(Left(text, 1), 130);
+    EXPECT_FLOAT_EQ(Top(text, 1), 30);
+    EXPECT_NEAR(Engine::GetTextCharAngle(text, 1), 45, 1e-3);
+    EXPECT_EQ(Engine::GetTextCharColorRed(text, 1), 10);
+    EXPECT_EQ(Engine::GetTextCharColorGreen(text, 1), 20);
+    EXPECT_EQ(Engine::GetTextCharColorBlue(text, 1), 30);
+    EXPECT_EQ(Engine::GetTextCharColorAlpha(text, 1), 0);
+
+    // A character the text does not have is skipped without a word until the tween ends.
+    uint32_t other = Engine::CreateTweenChar(1);
+    Engine::SetTweenCharX(other, 0, 70, 0);
+    Engine::PlayTweenChar(other, text, 7, 0);
+    Engine::PlayTweenChar(other, text, 0, 0);
+    Engine::StopTweenChar(other, text, 0);
+    TakeReportedLines();
+    Engine::UpdateAllTweens(0.5f);
+    EXPECT_EQ(Engine::GetTweenCharPlaying(other, text, 7), 1);
+    Engine::UpdateAllTweens(0.5f);
+    EXPECT_EQ(Engine::GetTweenCharPlaying(other, text, 7), 0);
+    EXPECT_TRUE(TakeReportedLines().empty());
+    EXPECT_FLOAT_EQ(Engine::GetTextCharX(text, 0), 0);
+    EXPECT_FLOAT_EQ(Engine::GetTextCharX(text, 1), 30);
+}
+
+TEST_F(TweenTest, AChainPlaysATextEntryAndACharEntryBothWays)
+{
+    uint32_t text = MakeText("AB");
+    uint32_t move = Engine::CreateTweenText(1), fade = Engine::CreateTweenChar(1);
+    Engine::SetTweenTextX(move, 0, 100, 0);
+    Engine::SetTweenCharAlpha(fade, 255, 0, 0);
+    uint32_t chain = Engine::CreateTweenChain();
+    Engine::AddTweenChainText(chain, move, text, 0);
+    Engine::AddTweenChainChar(chain, fade, text, 0, 0.5f);
+    EXPECT_FLOAT_EQ(Engine::GetTweenChainEndTime(chain), 2.5f);
+    Engine::PlayTweenChain(chain);
+    Engine::UpdateAllTweens(0.5f);
+    EXPECT_FLOAT_EQ(Engine::GetTextX(text), 50);
+    EXPECT_EQ(Engine::GetTweenTextPlaying(move, text), 1);
+    Engine::UpdateAllTweens(1.25f); // the text entry shows its end, the char entry is 0.25 in
+    EXPECT_FLOAT_EQ(Engine::GetTextX(text), 100);
+    EXPECT_EQ(Engine::GetTextCharColorAlpha(text, 0), 191);
+    EXPECT_EQ(Engine::GetTextCharColorAlpha(text, 1), 255);
+    EXPECT_EQ(Engine::GetTweenTextPlaying(move, text), 0);
+    EXPECT_EQ(Engine::GetTweenCharPlaying(fade, text, 0), 1);
+    Engine::UpdateTweenChain(chain, -1.5f); // back into the text entry: the char shows its beginning
+    EXPECT_EQ(Engine::GetTextCharColorAlpha(text, 0), 255);
+    EXPECT_FLOAT_EQ(Engine::GetTextX(text), 25);
+    EXPECT_EQ(Engine::GetTweenTextPlaying(move, text), 1);
+}
+
+TEST_F(TweenTest, DeletingATextWhileItsTweensPlayRemovesThemAndSkipsItsChainEntries)
+{
+    uint32_t gone = MakeText("AB"), kept = MakeText("AB");
+    uint32_t move = Engine::CreateTweenText(1), fade = Engine::CreateTweenChar(1);
+    Engine::SetTweenTextX(move, 0, 100, 0);
+    Engine::SetTweenCharAlpha(fade, 255, 0, 0);
+    Engine::PlayTweenText(move, gone, 0);
+    Engine::PlayTweenChar(fade, gone, 1, 0);
+    Engine::PlayTweenText(move, kept, 0);
+    uint32_t chain = Engine::CreateTweenChain();
+    Engine::AddTweenChainText(chain, move, gone, 0);
+    Engine::AddTweenChainChar(chain, fade, kept, 1, 0);
+    Engine::PlayTweenChain(chain);
+    Engine::UpdateAllTweens(0.25f);
+    Engine::DeleteText(gone);
+    // A new text may take the deleted one's id, and even its memory: nothing may drive it.
+    uint32_t fresh = MakeText("AB");
+    // Under the address sanitizer a write to the freed text would stop here.
+    Engine::UpdateAllTweens(1.25f);
+    EXPECT_FLOAT_EQ(Engine::GetTextX(fresh), 0);
+    EXPECT_EQ(Engine::GetTextCharColorAlpha(fresh, 1), 255);
+    EXPECT_EQ(Engine::GetTweenTextPlaying(move, fresh), 0);
+    EXPECT_FLOAT_EQ(Engine::GetTextX(kept), 100);
+    EXPECT_EQ(Engine::GetTextCharColorAlpha(kept, 1), 128); // the chain went on to the next entry
+    Engine::UpdateAllTweens(2);
+    EXPECT_EQ(Engine::GetTextCharColorAlpha(kept, 1), 0);
+    EXPECT_EQ(Engine::GetTweenChainPlaying(chain), 0);
+
+    // DeleteAllText tells the tweens too.
+    Engine::PlayTweenText(move, kept, 0);
+    Engine::PlayTweenChar(fade, fresh, 0, 0.5f);
+    Engine::DeleteAllText();
+    Engine::UpdateAllTweens(0.75f);
+    uint32_t last = MakeText("AB");
+    Engine::UpdateAllTweens(0.75f);
+    EXPECT_FLOAT_EQ(Engine::GetTextX(last), 0);
+    // Left running on purpose: the engine's reset after this test must free it before the text.
+    Engine::PlayTweenChar(fade, last, 0, 0);
+    Engine::UpdateAllTweens(0.5f);
+}
+
 class TweenChainTest : public TweenTest
 {
 protected:
@@ -392,6 +576,7 @@ TEST_F(TweenTest, BadInputGetsTheFamilysMessagesAndChangesNothing)
     uint32_t textTween = Engine::CreateTweenText(1);
     uint32_t charTween = Engine::CreateTweenChar(1);
     uint32_t chain = Engine::CreateTweenChain();
+    uint32_t text = MakeText("AB");
     std::string s = std::to_string(spriteTween), t = std::to_string(textTween), c = std::to_string(charTween);
     const float nan = std::nanf("");
     struct Case
@@ -428,6 +613,17 @@ TEST_F(TweenTest, BadInputGetsTheFamilysMessagesAndChangesNothing)
          "Failed to play sprite tween " + s + " on sprite 9, sprite ID does not exist"},
         {[&] { Engine::PlayTweenSprite(spriteTween, sprite, nan); },
          "Failed to play sprite tween " + s + ", delay must be a number"},
+        {[] { Engine::PlayTweenText(77, 1, 0); }, "Failed to play text tween 77, tween ID does not exist"},
+        {[&] { Engine::PlayTweenText(charTween, text, 0); },
+         "Failed to play text tween " + c + ", tween ID is not a text tween"},
+        {[&] { Engine::PlayTweenText(textTween, 9, 0); },
+         "Failed to play text tween " + t + " on text 9, text ID does not exist"},
+        {[&] { Engine::PlayTweenText(textTween, text, nan); },
+         "Failed to play text tween " + t + ", delay must be a number"},
+        {[&] { Engine::PlayTweenChar(textTween, text, 0, 0); },
+         "Failed to play char tween " + t + ", tween ID is not a char tween"},
+        {[&] { Engine::PlayTweenChar(charTween, 9, 0, 0); },
+         "Failed to play text char tween " + c + " on text 9, text ID does not exist"},
         {[] { Engine::SetTweenDuration(77, 1); }, "Failed to change tween duration, tween 77 does not exist"},
         {[&] { Engine::SetTweenDuration(spriteTween, 0); },
          "Failed to change tween duration, tween " + s + " duration must be greater than 0"},
@@ -437,6 +633,18 @@ TEST_F(TweenTest, BadInputGetsTheFamilysMessagesAndChangesNothing)
          "Failed to add sprite tween " + t + " to chain, tween ID is not a sprite tween"},
         {[&] { Engine::AddTweenChainSprite(chain, spriteTween, 9, 0); },
          "Failed to add sprite tween " + s + " to chain with sprite 9, sprite ID does not exist"},
+        {[&] { Engine::AddTweenChainText(55, textTween, text, 0); },
+         "Failed to add text tween " + t + " to chain 55, chain ID does not exist"},
+        {[&] { Engine::AddTweenChainText(chain, spriteTween, text, 0); },
+         "Failed to add text tween " + s + " to chain, tween ID is not a text tween"},
+        {[&] { Engine::AddTweenChainText(chain, textTween, 9, 0); },
+         "Failed to add text tween " + t + " to chain with text 9, text ID does not exist"},
+        {[] { Engine::AddTweenChainChar(55, 77, 1, 0, 0); },
+         "Failed to add char tween 77 to chain 55, chain ID does not exist"},
+        {[&] { Engine::AddTweenChainChar(chain, 77, text, 0, 0); },
+         "Failed to add char tween 77 to chain, tween ID does not exist"},
+        {[&] { Engine::AddTweenChainChar(chain, charTween, 9, 0, 0); },
+         "Failed to add char tween " + c + " to chain with text 9, text ID does not exist"},
         {[] { Engine::PlayTweenChain(55); }, "Failed to play tween chain 55, chain ID does not exist"},
         {[] { Engine::CreateTweenChain(0u); }, "Failed to create tween chain 0, ID must be greater than 0"},
         {[&] { Engine::UpdateAllTweens(nan); }, "Failed to update tweens, time step is not a number"},
@@ -459,6 +667,12 @@ TEST_F(TweenTest, BadInputGetsTheFamilysMessagesAndChangesNothing)
                       Engine::UpdateTweenSprite(spriteTween, 88, 1);
                       Engine::DeleteTween(77);
                       Engine::StopTweenChain(55);
+                      EXPECT_EQ(Engine::GetTweenTextPlaying(spriteTween, text), 0);
+                      EXPECT_EQ(Engine::GetTweenCharPlaying(textTween, text, 0), 0);
+                      EXPECT_EQ(Engine::GetTweenCharPlaying(charTween, 88, 0), 0);
+                      Engine::PauseTweenText(textTween, 88);
+                      Engine::UpdateTweenChar(charTween, text, 0, 1);
+                      Engine::StopTweenChar(77, text, 0);
                   }),
               "");
 }

@@ -74,6 +74,8 @@ cText::cText(uint32_t slots, bool managed)
 
 cText::~cText()
 {
+    for (TextDeletionListener listener : g_Text.deletionListeners)
+        if (listener) listener(this);
     if (m_bManaged) GetSpriteManager().RemoveText(this);
     std::vector<cText*>& all = g_Text.all;
     all.erase(std::remove(all.begin(), all.end(), this), all.end());

@@ -256,4 +256,10 @@ cText* GetPrintText();
 // The text table's lookup.
 cText* FindText(uint32_t id);
 
+// Families that keep pointers to texts (tween instances, chain entries) hear of every text's
+// deletion before its memory goes: DeleteText, DeleteAllText and the family's reset alike.
+// Listeners are forgotten by that reset.
+using TextDeletionListener = void (*)(cText* text);
+void ListenToTextDeletion(TextDeletionListener listener);
+
 } // namespace Orv

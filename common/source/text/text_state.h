@@ -35,6 +35,9 @@ struct TextFamilyState
     bool defaultFontMissing = false;
     bool hooksSet = false;
     bool truncationWarned = false;
+
+    static constexpr int kMaxDeletionListeners = 4;
+    TextDeletionListener deletionListeners[kMaxDeletionListeners] = {};
 };
 
 extern TextFamilyState g_Text;

@@ -177,6 +177,13 @@ public:
     TweenCustomIntProperty m_Integer[4];
 };
 
+// A character index as instances keep it: signed, -1 meaning none. No text holds 2^31
+// characters, so a larger index is held below that and only ever skipped by the text's setters.
+inline int32_t TweenCharIndex(uint32_t index)
+{
+    return index > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(index);
+}
+
 // One playing tween on one target; chains use the same record for their entries.
 struct TweenInstance
 {
@@ -228,7 +235,9 @@ void RecomputeTweenChain(TweenChain& chain);
 void DestroyTween(Tween* tween);
 // A target that is being deleted: its instances go, chain entries keep their time but no target.
 void ForgetTweenTarget(const void* target);
-// The sprite family tells the tweens of deleted sprites from the first sprite tween played on.
+// The sprite and text families tell the tweens of deleted targets from the first tween of their
+// kind played or chained on.
 void HookTweenSpriteDeletion();
+void HookTweenTextDeletion();
 
 } // namespace Orv

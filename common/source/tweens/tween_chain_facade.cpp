@@ -1,7 +1,9 @@
-// The tween chain facade: creation, entries per kind, play, pause, stop, clear, time and deletion.
+// The tween chain facade: creation, entries per kind (sprite, text, char, custom), play, pause, stop, clear, time and
+// deletion.
 #include "common/source/base/error_report.h"
 #include "common/source/engine.h"
 #include "common/source/sprites/sprite.h"
+#include "common/source/text/text.h"
 #include "tween.h"
 #include "tween_state.h"
 
@@ -96,6 +98,38 @@ void Engine::AddTweenChainSprite(uint32_t chainId, uint32_t tweenId, uint32_t sp
     if (!ChainDelayIsNumber(delay, "sprite", tweenId)) return;
     HookTweenSpriteDeletion();
     AppendTweenChainEntry(*chain, tween, sprite, -1, delay);
+}
+
+void Engine::AddTweenChainText(uint32_t chainId, uint32_t tweenId, uint32_t textId, float delay)
+{
+    TweenChain* chain;
+    Tween* tween;
+    if (!ForAdd(chainId, tweenId, kTweenText, "text", chain, tween)) return;
+    cText* text = FindText(textId);
+    if (!text)
+    {
+        ReportErrorF("Failed to add text tween %u to chain with text %u, text ID does not exist", tweenId, textId);
+        return;
+    }
+    if (!ChainDelayIsNumber(delay, "text", tweenId)) return;
+    HookTweenTextDeletion();
+    AppendTweenChainEntry(*chain, tween, text, -1, delay);
+}
+
+void Engine::AddTweenChainChar(uint32_t chainId, uint32_t tweenId, uint32_t textId, uint32_t index, float delay)
+{
+    TweenChain* chain;
+    Tween* tween;
+    if (!ForAdd(chainId, tweenId, kTweenChar, "char", chain, tween)) return;
+    cText* text = FindText(textId);
+    if (!text)
+    {
+        ReportErrorF("Failed to add char tween %u to chain with text %u, text ID does not exist", tweenId, textId);
+        return;
+    }
+    if (!ChainDelayIsNumber(delay, "char", tweenId)) return;
+    HookTweenTextDeletion();
+    AppendTweenChainEntry(*chain, tween, text, TweenCharIndex(index), delay);
 }
 
 void Engine::AddTweenChainCustom(uint32_t chainId, uint32_t tweenId, float delay)

@@ -6,11 +6,13 @@
 //   [create]    one pair per kind
 //   [setters]   property records
 //   [sprite]    play, control and query of sprite tweens
+//   [text]      the same for text tweens and for char tweens on one character of a text
 //   [custom]    the same for custom tweens, and their current values
 //   [common]    update, duration, deletion, modes
 #include "common/source/base/error_report.h"
 #include "common/source/engine.h"
 #include "common/source/sprites/sprite.h"
+#include "common/source/text/text.h"
 #include "tween.h"
 #include "tween_state.h"
 
@@ -511,6 +513,117 @@ int Engine::GetTweenSpritePlaying(uint32_t tweenId, uint32_t spriteId)
     Tween* tween = OfKind(tweenId, kTweenSprite);
     cSprite* sprite = FindSprite(spriteId);
     return tween && sprite && IsTweenPlaying(tween, sprite, -1) ? 1 : 0;
+}
+
+//-----------------------------------------------------------------------------
+// [text]
+//-----------------------------------------------------------------------------
+
+void Engine::PlayTweenText(uint32_t tweenId, uint32_t textId, float delay)
+{
+    Tween* tween = ForPlay(tweenId, kText, "play");
+    if (!tween) return;
+    cText* text = FindText(textId);
+    if (!text)
+    {
+        ReportErrorF("Failed to play text tween %u on text %u, text ID does not exist", tweenId, textId);
+        return;
+    }
+    if (!DelayIsNumber(delay, kText, tweenId)) return;
+    HookTweenTextDeletion();
+    PlayTweenInstance(tween, text, -1, delay);
+}
+
+void Engine::PauseTweenText(uint32_t tweenId, uint32_t textId)
+{
+    if (TweenInstance* instance = FindTweenInstance(OfKind(tweenId, kTweenText), FindText(textId), -1))
+        instance->flags |= TweenInstance::kPaused;
+}
+
+void Engine::ResumeTweenText(uint32_t tweenId, uint32_t textId)
+{
+    if (TweenInstance* instance = FindTweenInstance(OfKind(tweenId, kTweenText), FindText(textId), -1))
+        instance->flags &= ~TweenInstance::kPaused;
+}
+
+void Engine::StopTweenText(uint32_t tweenId, uint32_t textId)
+{
+    Tween* tween = OfKind(tweenId, kTweenText);
+    cText* text = FindText(textId);
+    if (tween && text) RemoveTweenInstances(tween, text, -1);
+}
+
+void Engine::UpdateTweenText(uint32_t tweenId, uint32_t textId, float step)
+{
+    Tween* tween = OfKind(tweenId, kTweenText);
+    cText* text = FindText(textId);
+    if (tween && text && !std::isnan(step)) UpdateTweenInstance(tween, text, -1, step);
+}
+
+// The text is checked as well as the tween: a chain entry whose text was deleted has no target,
+// and must not answer for an unknown text id.
+int Engine::GetTweenTextPlaying(uint32_t tweenId, uint32_t textId)
+{
+    Tween* tween = OfKind(tweenId, kTweenText);
+    cText* text = FindText(textId);
+    return tween && text && IsTweenPlaying(tween, text, -1) ? 1 : 0;
+}
+
+namespace
+{
+// A control call's instance: silent on unknown ids, other kinds and no match.
+TweenInstance* CharInstance(uint32_t tweenId, uint32_t textId, uint32_t index)
+{
+    Tween* tween = OfKind(tweenId, kTweenChar);
+    cText* text = FindText(textId);
+    return tween && text ? FindTweenInstance(tween, text, TweenCharIndex(index)) : nullptr;
+}
+} // namespace
+
+void Engine::PlayTweenChar(uint32_t tweenId, uint32_t textId, uint32_t index, float delay)
+{
+    Tween* tween = ForPlay(tweenId, kChar, "play");
+    if (!tween) return;
+    cText* text = FindText(textId);
+    if (!text)
+    {
+        ReportErrorF("Failed to play %s tween %u on text %u, text ID does not exist", kChar.create, tweenId, textId);
+        return;
+    }
+    if (!DelayIsNumber(delay, kChar, tweenId)) return;
+    HookTweenTextDeletion();
+    PlayTweenInstance(tween, text, TweenCharIndex(index), delay);
+}
+
+void Engine::PauseTweenChar(uint32_t tweenId, uint32_t textId, uint32_t index)
+{
+    if (TweenInstance* instance = CharInstance(tweenId, textId, index)) instance->flags |= TweenInstance::kPaused;
+}
+
+void Engine::ResumeTweenChar(uint32_t tweenId, uint32_t textId, uint32_t index)
+{
+    if (TweenInstance* instance = CharInstance(tweenId, textId, index)) instance->flags &= ~TweenInstance::kPaused;
+}
+
+void Engine::StopTweenChar(uint32_t tweenId, uint32_t textId, uint32_t index)
+{
+    Tween* tween = OfKind(tweenId, kTweenChar);
+    cText* text = FindText(textId);
+    if (tween && text) RemoveTweenInstances(tween, text, TweenCharIndex(index));
+}
+
+void Engine::UpdateTweenChar(uint32_t tweenId, uint32_t textId, uint32_t index, float step)
+{
+    Tween* tween = OfKind(tweenId, kTweenChar);
+    cText* text = FindText(textId);
+    if (tween && text && !std::isnan(step)) UpdateTweenInstance(tween, text, TweenCharIndex(index), step);
+}
+
+int Engine::GetTweenCharPlaying(uint32_t tweenId, uint32_t textId, uint32_t index)
+{
+    Tween* tween = OfKind(tweenId, kTweenChar);
+    cText* text = FindText(textId);
+    return tween && text && IsTweenPlaying(tween, text, TweenCharIndex(index)) ? 1 : 0;
 }
 
 //-----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 //   [targets]   deleted targets and tweens
 #include "common/source/core/engine_families.h"
 #include "common/source/sprites/sprite.h"
+#include "common/source/text/text.h"
 #include "tween.h"
 #include "tween_state.h"
 
@@ -47,11 +48,13 @@ void ResetTweenState()
     }
     state.tweens.Clear();
     state.spriteHookSet = false;
+    state.textHookSet = false;
 }
 
 const FamilyRegistration kTweens({FamilyOrder::Tweens, nullptr, &ResetTweenState});
 
 void ForgetSprite(cSprite* sprite) { ForgetTweenTarget(sprite); }
+void ForgetText(cText* text) { ForgetTweenTarget(text); }
 
 } // namespace
 
@@ -60,6 +63,13 @@ void HookTweenSpriteDeletion()
     if (g_Tweens.spriteHookSet) return;
     ListenToSpriteDeletion(&ForgetSprite);
     g_Tweens.spriteHookSet = true;
+}
+
+void HookTweenTextDeletion()
+{
+    if (g_Tweens.textHookSet) return;
+    ListenToTextDeletion(&ForgetText);
+    g_Tweens.textHookSet = true;
 }
 
 //-----------------------------------------------------------------------------

@@ -15,6 +15,7 @@ struct TweenFamilyState
     TweenInstance* running = nullptr; // newest first
     uint32_t chainCount = 0;
     bool spriteHookSet = false;
+    bool textHookSet = false;
 };
 
 extern TweenFamilyState g_Tweens;
