@@ -10,8 +10,7 @@
 #include "platform/headless/source/headless.h"
 #include "platform/mixer/audio_mixer.h"
 #include "tests/support/headless_engine.h"
-
-#include <vorbis/vorbisenc.h>
+#include "tests/support/ogg_encoder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -95,71 +94,29 @@ double MixerNsPerFrameVoice(uint32_t sourceRate, uint16_t channels)
 // Streaming
 //-----------------------------------------------------------------------------
 
+// Stereo tones under a little noise, so the encoder has real work to do.
 std::string EncodeTrack(int seconds)
 {
-    const int rate = 44100, channels = 2;
-    std::string out;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    vorbis_encode_init_vbr(&info, channels, rate, 0.4f);
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 7);
-    ogg_packet a, b, c;
-    vorbis_analysis_headerout(&dsp, &comment, &a, &b, &c);
-    ogg_stream_packetin(&stream, &a);
-    ogg_stream_packetin(&stream, &b);
-    ogg_stream_packetin(&stream, &c);
-    ogg_page page;
-    auto append = [&]
-    {
-        out.append(reinterpret_cast<char*>(page.header), size_t(page.header_len));
-        out.append(reinterpret_cast<char*>(page.body), size_t(page.body_len));
-    };
-    while (ogg_stream_flush(&stream, &page)) append();
-    auto drain = [&]
-    {
-        ogg_packet packet;
-        while (vorbis_analysis_blockout(&dsp, &block) == 1)
-        {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            while (vorbis_bitrate_flushpacket(&dsp, &packet))
-            {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page)) append();
-            }
-        }
-    };
+    const int rate = 44100;
     uint32_t noise = 1;
-    for (int done = 0; done < seconds * rate; done += 4096)
-    {
-        float** buffer = vorbis_analysis_buffer(&dsp, 4096);
-        for (int i = 0; i < 4096; ++i)
+    float last = 0;
+    int lastFrame = -1;
+    return Orv::Testing::EncodeOgg(
+        2, rate, seconds * rate,
+        [&](int frame, int channel)
         {
-            noise = noise * 1664525u + 1013904223u;
-            float n = float(noise >> 8) / float(1 << 24) - 0.5f;
-            float t = float(done + i) / rate;
-            buffer[0][i] = 0.3f * std::sin(2 * 3.14159f * 220 * t) + 0.1f * n;
-            buffer[1][i] = 0.3f * std::sin(2 * 3.14159f * 330 * t) + 0.1f * n;
-        }
-        vorbis_analysis_wrote(&dsp, 4096);
-        drain();
-    }
-    vorbis_analysis_wrote(&dsp, 0);
-    drain();
-    while (ogg_stream_flush(&stream, &page)) append();
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
+            // One noise value per frame, shared by both channels.
+            if (frame != lastFrame)
+            {
+                noise = noise * 1664525u + 1013904223u;
+                last = float(noise >> 8) / float(1 << 24) - 0.5f;
+                lastFrame = frame;
+            }
+            float t = float(frame) / rate;
+            float pitch = channel == 0 ? 220.0f : 330.0f;
+            return 0.3f * std::sin(2 * 3.14159f * pitch * t) + 0.1f * last;
+        },
+        0.4f);
 }
 
 // Decoding the same seconds of audio with nothing around it.
