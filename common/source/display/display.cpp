@@ -6,6 +6,7 @@
 //   [clear]        the band-aware clear
 #include "display.h"
 
+#include "common/source/base/listener_list.h"
 #include "common/source/core/engine_families.h"
 #include "common/source/core/frame_cycle.h"
 #include "default_shaders.h"
@@ -35,10 +36,7 @@ struct ClearQuad
 };
 ClearQuad g_ClearQuad;
 
-// Few families follow the virtual area; a fixed array keeps the reset trivial.
-constexpr int kMaxVirtualAreaListeners = 8;
-VirtualAreaListener g_VirtualAreaListeners[kMaxVirtualAreaListeners] = {};
-int g_VirtualAreaListenerCount = 0;
+ListenerList<VirtualAreaListener, 8> g_VirtualAreaListeners;
 
 bool DeviceYPointsDown()
 {
@@ -239,18 +237,9 @@ void ClearDisplayImageTarget()
     ComputeDisplayMapping();
 }
 
-void ListenToVirtualArea(VirtualAreaListener listener)
-{
-    assert(g_VirtualAreaListenerCount < kMaxVirtualAreaListeners && "raise kMaxVirtualAreaListeners");
-    for (int i = 0; i < g_VirtualAreaListenerCount; i++)
-        if (g_VirtualAreaListeners[i] == listener) return;
-    g_VirtualAreaListeners[g_VirtualAreaListenerCount++] = listener;
-}
+void ListenToVirtualArea(VirtualAreaListener listener) { g_VirtualAreaListeners.Add(listener); }
 
-void NotifyVirtualAreaListeners()
-{
-    for (int i = 0; i < g_VirtualAreaListenerCount; i++) g_VirtualAreaListeners[i]();
-}
+void NotifyVirtualAreaListeners() { g_VirtualAreaListeners.Notify(); }
 
 namespace
 {
@@ -269,7 +258,7 @@ void ResetDisplay()
     ReleaseDefaultShaders(renderer);
     if (renderer && g_ClearQuad.vertices) renderer->DeleteVertices(g_ClearQuad.vertices);
     g_ClearQuad = ClearQuad{};
-    g_VirtualAreaListenerCount = 0;
+    g_VirtualAreaListeners = {};
     GetDisplay() = DisplayState{};
 }
 

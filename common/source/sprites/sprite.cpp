@@ -143,8 +143,7 @@ cSprite::~cSprite()
 {
     // Physics also forgets every reference it keeps to this sprite, body or not.
     if (g_Sprites.physicsHooks.release) g_Sprites.physicsHooks.release(*this);
-    for (SpriteDeletionListener listener : g_Sprites.deletionListeners)
-        if (listener) listener(this);
+    g_Sprites.deletionListeners.Notify(this);
     if (m_bInDrawList) GetSpriteManager().RemoveSprite(this);
     ReleaseRendererCaches();
     Unlink();
@@ -174,19 +173,7 @@ void cSprite::ReleaseRendererCaches()
     m_pConstantBindings = nullptr;
 }
 
-void ListenToSpriteDeletion(SpriteDeletionListener listener)
-{
-    for (SpriteDeletionListener& slot : g_Sprites.deletionListeners)
-    {
-        if (slot == listener) return;
-        if (!slot)
-        {
-            slot = listener;
-            return;
-        }
-    }
-    assert(!"ListenToSpriteDeletion: more listeners than SpriteFamilyState::kMaxDeletionListeners");
-}
+void ListenToSpriteDeletion(SpriteDeletionListener listener) { g_Sprites.deletionListeners.Add(listener); }
 
 void DeleteEverySprite()
 {

@@ -99,7 +99,7 @@ SpriteFamilyState g_Sprites;
 void ResetSpriteState()
 {
     DeleteEverySprite();
-    std::fill(std::begin(g_Sprites.deletionListeners), std::end(g_Sprites.deletionListeners), nullptr);
+    g_Sprites.deletionListeners = {};
     g_Sprites.table.Clear();
     ResetSpriteManager();
     g_Sprites.clonedLoadSpriteWarned = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/source/base/idmap.h"
+#include "common/source/base/listener_list.h"
 #include "sprite.h"
 
 #include <cstdint>
@@ -31,8 +32,7 @@ struct SpriteFamilyState
     bool imageHooksSet = false; // images report their deletion to the sprites that show them
     ShaderLookup shaderLookup = nullptr;
     SpritePhysicsHooks physicsHooks;
-    static constexpr int kMaxDeletionListeners = 4;
-    SpriteDeletionListener deletionListeners[kMaxDeletionListeners] = {};
+    ListenerList<SpriteDeletionListener, 4> deletionListeners;
 };
 
 extern SpriteFamilyState g_Sprites;

@@ -74,8 +74,7 @@ cText::cText(uint32_t slots, bool managed)
 
 cText::~cText()
 {
-    for (TextDeletionListener listener : g_Text.deletionListeners)
-        if (listener) listener(this);
+    g_Text.deletionListeners.Notify(this);
     if (m_bManaged) GetSpriteManager().RemoveText(this);
     std::vector<cText*>& all = g_Text.all;
     all.erase(std::remove(all.begin(), all.end(), this), all.end());

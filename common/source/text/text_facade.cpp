@@ -34,19 +34,7 @@ TextFamilyState g_Text;
 cText* FindText(uint32_t id) { return g_Text.table.Find(id); }
 cText* GetPrintText() { return g_Text.printText; }
 
-void ListenToTextDeletion(TextDeletionListener listener)
-{
-    for (TextDeletionListener& slot : g_Text.deletionListeners)
-    {
-        if (slot == listener) return;
-        if (!slot)
-        {
-            slot = listener;
-            return;
-        }
-    }
-    assert(!"ListenToTextDeletion: more listeners than TextFamilyState::kMaxDeletionListeners");
-}
+void ListenToTextDeletion(TextDeletionListener listener) { g_Text.deletionListeners.Add(listener); }
 
 namespace
 {
@@ -126,7 +114,7 @@ void ResetText()
     g_Text.printSize = 0;
     g_Text.useNewDefaultFonts = false;
     g_Text.truncationWarned = false;
-    std::fill(std::begin(g_Text.deletionListeners), std::end(g_Text.deletionListeners), nullptr);
+    g_Text.deletionListeners = {};
 }
 
 const FamilyRegistration kText({FamilyOrder::Text, &StartText, &ResetText});

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/source/base/idmap.h"
+#include "common/source/base/listener_list.h"
 #include "common/source/base/orv_string.h"
 #include "text.h"
 #include "text_truetype.h"
@@ -36,8 +37,7 @@ struct TextFamilyState
     bool hooksSet = false;
     bool truncationWarned = false;
 
-    static constexpr int kMaxDeletionListeners = 4;
-    TextDeletionListener deletionListeners[kMaxDeletionListeners] = {};
+    ListenerList<TextDeletionListener, 4> deletionListeners;
 };
 
 extern TextFamilyState g_Text;
