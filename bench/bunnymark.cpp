@@ -12,10 +12,15 @@
 //
 // Prints one line:
 //   RESULT peer=brightloom N=<n> frames=<f> median_ms=<m> p90_ms=<p> mean_ms=<a> draw_calls=<d>
+//          surface=<plain|4-sample>
+// The surface is what the window got: a software rasteriser gets a plain one unless
+// BRIGHTLOOM_MSAA=4 asks for 4 samples.
 // Under valgrind --tool=callgrind --instr-atstart=no only the timed frames are instrumented.
+#include "common/source/core/frame_cycle.h"
 #include "common/source/core/shell.h"
 #include "common/source/engine.h"
 #include "common/source/sprites/sprite_manager.h"
+#include "renderer/renderer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -176,8 +181,11 @@ void End()
     std::sort(times.begin(), times.end());
     size_t n = times.size();
     double median = (n % 2) ? times[n / 2] : 0.5 * (times[n / 2 - 1] + times[n / 2]);
-    printf("RESULT peer=brightloom N=%d frames=%zu median_ms=%.3f p90_ms=%.3f mean_ms=%.3f draw_calls=%d\n",
-           g_Run.count, n, median, Percentile(times, 90.0), sum / static_cast<double>(n), g_Run.drawCalls);
+    const Orv::Renderer* renderer = Orv::GetRenderer();
+    const bool sampled = renderer && renderer->GetCapabilities().surfaceSamples > 0;
+    printf("RESULT peer=brightloom N=%d frames=%zu median_ms=%.3f p90_ms=%.3f mean_ms=%.3f draw_calls=%d surface=%s\n",
+           g_Run.count, n, median, Percentile(times, 90.0), sum / static_cast<double>(n), g_Run.drawCalls,
+           sampled ? "4-sample" : "plain");
     fflush(stdout);
 }
 

@@ -189,9 +189,19 @@ uint32_t GetModifierKeys(); // sided modifier mask held right now
 // which calls this before it chooses. The headless platform hosts none.
 void RegisterGraphicsBackEnds();
 
-// Creates a context on the window and makes it current. `multisampled` tells whether the window
-// got the sampled format. Null on failure.
-void* CreateGLContext(void* window, bool& multisampled);
+// What the window's surface got: 4 samples a pixel, a plain surface because the driver had no
+// sampled format, or a plain surface chosen on purpose (a software rasteriser, where 4 samples cost
+// more than the whole frame's drawing, or the user's BRIGHTLOOM_MSAA=0).
+enum class GLSurface
+{
+    Multisampled,
+    PlainFallback,
+    PlainChosen,
+};
+
+// Creates a context on the window and makes it current, and says what surface the window got.
+// Null on failure.
+void* CreateGLContext(void* window, GLSurface& surface);
 void DeleteGLContext(void* context);                    // releases it from the thread first when it is current
 bool MakeGLContextCurrent(void* window, void* context); // a null context releases the current one
 void SwapGLBuffers(void* window);

@@ -62,7 +62,8 @@ struct RendererCapabilities
     uint32_t maxVaryingFloats = 0;
     uint32_t surfaceWidth = 0; // drawable size in pixels: the engine's device size
     uint32_t surfaceHeight = 0;
-    int32_t vertexCounter = 0; // statistics every draw adds to
+    uint32_t surfaceSamples = 0; // samples a pixel of the window's surface: 0 for a plain one
+    int32_t vertexCounter = 0;   // statistics every draw adds to
     int32_t polygonCounter = 0;
 };
 

@@ -30,14 +30,15 @@ int OpenGL2Renderer::SetupWindow(void*, void* window, uint32_t width, uint32_t h
     // No window: a host made its own context current and presents it itself.
     if (!window) return 0;
 
-    bool multisampled = false;
-    void* context = Platform::CreateGLContext(window, multisampled);
+    Platform::GLSurface surface = Platform::GLSurface::PlainFallback;
+    void* context = Platform::CreateGLContext(window, surface);
     if (!context)
     {
         ReportError("Make Current Failed");
         return 2;
     }
-    if (!multisampled) ReportWarning("Multisample Choose Format Failed");
+    if (surface == Platform::GLSurface::PlainFallback) ReportWarning("Multisample Choose Format Failed");
+    m_Caps.surfaceSamples = surface == Platform::GLSurface::Multisampled ? 4 : 0;
     m_pWindow = window;
     m_pContext = context;
     if (width == 0 || height == 0)

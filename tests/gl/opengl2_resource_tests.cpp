@@ -335,8 +335,8 @@ protected:
 
     bool StartEngine() override
     {
-        bool multisampled = false;
-        m_pHostContext = Orv::Platform::CreateGLContext(Window(), multisampled);
+        Orv::Platform::GLSurface surface;
+        m_pHostContext = Orv::Platform::CreateGLContext(Window(), surface);
         if (!m_pHostContext)
         {
             ADD_FAILURE() << "no host context";

@@ -7,9 +7,9 @@ namespace Orv::Platform
 
 void RegisterGraphicsBackEnds() {}
 
-void* CreateGLContext(void*, bool& multisampled)
+void* CreateGLContext(void*, GLSurface& surface)
 {
-    multisampled = false;
+    surface = GLSurface::PlainFallback;
     return nullptr;
 }
 

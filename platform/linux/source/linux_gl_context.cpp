@@ -2,9 +2,9 @@
 // interval and entry points by name.
 //
 // The context is a compatibility one of whatever version the driver offers, which runs OpenGL 2
-// code as it stands. On X11 the format is fixed when the window is created, so the 4-sample
-// request and its fallback happen there (CreateGLWindow); the context then reports what the
-// window got.
+// code as it stands. On X11 the format is fixed when the window is created, so the choice of
+// surface, the 4-sample request and its fallback happen there (CreateGLWindow); the context then
+// reports what the window got.
 #include "linux_gl_window.h"
 #include "platform/platform.h"
 #include "renderer/opengl2/opengl2_factory.h"
@@ -17,6 +17,9 @@ namespace Orv::Platform
 
 namespace
 {
+// Whether the main window's plain surface was chosen rather than fallen back to.
+bool g_bPlainChosen = false;
+
 void SetFormat(bool multisample)
 {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -47,9 +50,14 @@ void RegisterGraphicsBackEnds() { RegisterOpenGL2Factory(&CreateOpenGL2Renderer)
 
 SDL_Window* CreateGLWindow(const char* title, int x, int y, int width, int height, Uint32 flags)
 {
-    SetFormat(true);
-    SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags);
-    if (window) return window;
+    g_bPlainChosen = ChoosePlainSurface();
+    SDL_Window* window = nullptr;
+    if (!g_bPlainChosen)
+    {
+        SetFormat(true);
+        window = SDL_CreateWindow(title, x, y, width, height, flags);
+        if (window) return window;
+    }
     // Accelerated and sampled may both be more than a software driver offers.
     SetFormat(false);
     window = SDL_CreateWindow(title, x, y, width, height, flags);
@@ -62,9 +70,9 @@ SDL_Window* CreateGLWindow(const char* title, int x, int y, int width, int heigh
     return SDL_CreateWindow(title, x, y, width, height, flags & ~static_cast<Uint32>(SDL_WINDOW_OPENGL));
 }
 
-void* CreateGLContext(void* window, bool& multisampled)
+void* CreateGLContext(void* window, GLSurface& surface)
 {
-    multisampled = false;
+    surface = GLSurface::PlainFallback;
     if (!window) return nullptr;
     SDL_Window* sdlWindow = static_cast<SDL_Window*>(window);
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
@@ -79,7 +87,10 @@ void* CreateGLContext(void* window, bool& multisampled)
         return nullptr;
     }
     int samples = 0;
-    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0) multisampled = samples > 0;
+    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0 && samples > 0)
+        surface = GLSurface::Multisampled;
+    else if (g_bPlainChosen)
+        surface = GLSurface::PlainChosen;
     return context;
 }
 

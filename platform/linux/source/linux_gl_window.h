@@ -7,8 +7,13 @@
 namespace Orv::Platform
 {
 
-// SDL_CreateWindow with the engine's OpenGL format: 4 samples asked for, the plain format when
-// the system has no sampled one, and a window without OpenGL when the driver has none.
+// SDL_CreateWindow with the engine's OpenGL format: 4 samples asked for unless ChoosePlainSurface
+// says otherwise, the plain format when the system has no sampled one, and a window without OpenGL
+// when the driver has none.
 SDL_Window* CreateGLWindow(const char* title, int x, int y, int width, int height, Uint32 flags);
+
+// True when the main window should get a plain surface on purpose: BRIGHTLOOM_MSAA=0, or a
+// software rasteriser without BRIGHTLOOM_MSAA=4. Logs the software choice once.
+bool ChoosePlainSurface();
 
 } // namespace Orv::Platform
