@@ -51,7 +51,10 @@ void App::Begin()
     Engine::SetSyncRate(60, 0);
     Engine::SetPhysicsScale(0.02f);
     Engine::SetPhysicsGravity(0, 500);
-    Engine::UpdateDeviceSize(1920, 1080);
+    // The drawable the window really has: on a desktop of 1080 rows or fewer the window was just
+    // shrunk to fit, and a device of 1920 x 1080 would leave the score line and the board's top
+    // row above the window's edge.
+    Engine::UpdateDeviceSize(0, 0);
 
     ShowSplash(game);
 

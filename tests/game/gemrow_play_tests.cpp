@@ -44,9 +44,13 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(GEMROW_MEDIA_DIR))
             std::filesystem::copy_file(entry.path(), m_Root / "bin" / entry.path().filename());
         for (const std::string& name : MissingFiles()) std::filesystem::remove(m_Root / "bin" / name);
+        BeforeStart();
         ASSERT_NE(Orv::Testing::StartOnNullRenderer(1920, 1080), nullptr);
         App::Begin();
     }
+
+    // The machine as a test wants it before the engine starts.
+    virtual void BeforeStart() {}
 
     // Media files a test takes away before the game starts.
     virtual std::vector<std::string> MissingFiles() const { return {}; }
@@ -361,6 +365,31 @@ TEST_P(GemrowMissingMediaTest, TheGameStillReachesPlay)
     ClickBlock(Game().blocks[0].sprite);
     EXPECT_EQ(Game().score, 16u);
     EXPECT_NE(Orv::Headless::GetDebugOutput().find(GetParam()), std::string::npos) << "the loss is reported";
+}
+
+// On a desktop smaller than the game's 1920 x 1080 the window is shrunk to fit; the picture must
+// follow it, or the score line and the board's top row sit above the window's edge.
+class GemrowSmallDesktopTest : public GemrowPlayTest
+{
+protected:
+    void BeforeStart() override
+    {
+        Orv::Headless::SetPrimaryDisplaySize(1366, 768);
+        Orv::Headless::SetVirtualScreen(0, 0, 1366, 768);
+        Orv::Platform::CreateMainWindow(0, 0, 1024, 768, false);
+    }
+};
+
+TEST_F(GemrowSmallDesktopTest, ThePictureFollowsTheShrunkWindow)
+{
+    int width = 0, height = 0;
+    Orv::Platform::GetMainWindowClientSize(width, height);
+    EXPECT_LT(width, 1920);
+    EXPECT_EQ(Engine::GetDeviceWidth(), width);
+    EXPECT_EQ(Engine::GetDeviceHeight(), height);
+    // The whole virtual screen, score line included, lies inside the window.
+    EXPECT_EQ(Engine::GetScreenBoundsTop(), 0.0f);
+    EXPECT_EQ(Engine::GetScreenBoundsRight(), 1920.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFile, GemrowMissingMediaTest,
