@@ -1,6 +1,9 @@
 // Linux audio output: SDL2's audio callback pulls the shared mixer (platform/mixer/) at 44100 Hz
-// stereo float; SDL converts to whatever the sound server or card takes. SDL's dummy and disk
-// drivers count as no device, so a machine without sound runs silently instead of pretending.
+// stereo float; SDL converts to whatever the sound server or card takes. SDL's dummy driver counts
+// as no device, so a machine without sound runs silently instead of pretending. Its disk driver,
+// which only runs when SDL_AUDIODRIVER names it, is a device: it pulls the mixer in real time and
+// writes what it hears to SDL_DISKAUDIOFILE, which is how a benchmark hears music on a machine
+// without a sound card.
 #include "platform/mixer/audio_mixer.h"
 #include "platform/platform.h"
 
@@ -29,7 +32,7 @@ bool OpenAudioDevice()
     if (g_Device) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     const char* driver = SDL_GetCurrentAudioDriver();
-    if (!driver || strcmp(driver, "dummy") == 0 || strcmp(driver, "disk") == 0)
+    if (!driver || strcmp(driver, "dummy") == 0)
     {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
