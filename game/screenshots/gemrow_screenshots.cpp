@@ -11,23 +11,21 @@
 #include "common/source/core/app.h"
 #include "common/source/core/frame_cycle.h"
 #include "common/source/core/shell.h"
-#include "common/source/display/display.h"
 #include "common/source/engine.h"
+#include "game/driver/gemrow_driver.h"
 #include "game/gemrow_state.h"
 #include "platform/platform.h"
 #include "renderer/renderer.h"
 
 #include <png.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+namespace Driver = Gemrow::Driver;
 using Orv::Engine;
-using Orv::Platform::Event;
-using Orv::Platform::EventType;
 
 namespace
 {
@@ -84,72 +82,13 @@ void CaptureAndPresent(void*)
     Orv::GetRenderer()->Present();
 }
 
-//-----------------------------------------------------------------------------
-// The script's pointer and board
-//-----------------------------------------------------------------------------
-
-void Send(const Event& event) { Orv::HandleWindowEvent(event); }
-
-void MoveTo(float x, float y)
-{
-    Event move;
-    move.type = EventType::MouseMove;
-    // The window-to-virtual mapping is linear: invert it from two points.
-    const float x0 = Orv::WindowToVirtualX(0), xs = Orv::WindowToVirtualX(1) - x0;
-    const float y0 = Orv::WindowToVirtualY(0), ys = Orv::WindowToVirtualY(1) - y0;
-    move.x = static_cast<int>(std::lround((x - x0) / xs));
-    move.y = static_cast<int>(std::lround((y - y0) / ys));
-    Send(move);
-    Send(move); // the first move only creates the mouse
-}
-
-void Button(bool down)
-{
-    Event button;
-    button.type = EventType::MouseButton;
-    button.down = down;
-    Send(button);
-}
-
 const std::vector<Gemrow::Block>& Blocks() { return Gemrow::State().blocks; }
 
-bool Resting()
-{
-    for (const Gemrow::Block& block : Blocks())
-        if (Engine::GetSpritePhysicsVelocityY(block.sprite) > 2.0f) return false;
-    return !Blocks().empty();
-}
-
-bool Neighbours(const Gemrow::Block& a, const Gemrow::Block& b)
-{
-    if (a.colour != b.colour) return false;
-    const float dx = std::fabs(Engine::GetSpriteXByOffset(a.sprite) - Engine::GetSpriteXByOffset(b.sprite));
-    const float dy = std::fabs(Engine::GetSpriteYByOffset(a.sprite) - Engine::GetSpriteYByOffset(b.sprite));
-    return (dx < 1.0f && dy < 81.0f) || (dy < 1.0f && dx < 81.0f);
-}
-
-// The sprites of the first connected same-colour group of exactly three.
+// The first connected group of exactly three, as the done-when clear scores 16 for it.
 std::vector<uint32_t> GroupOfThree()
 {
-    const auto& blocks = Blocks();
-    std::vector<int> seen(blocks.size(), 0);
-    for (size_t start = 0; start < blocks.size(); ++start)
-    {
-        if (seen[start]) continue;
-        std::vector<size_t> group{start};
-        seen[start] = 1;
-        for (size_t k = 0; k < group.size(); ++k)
-            for (size_t j = 0; j < blocks.size(); ++j)
-                if (!seen[j] && Neighbours(blocks[group[k]], blocks[j]))
-                {
-                    seen[j] = 1;
-                    group.push_back(j);
-                }
-        if (group.size() != 3) continue;
-        std::vector<uint32_t> sprites;
-        for (size_t i : group) sprites.push_back(blocks[i].sprite);
-        return sprites;
-    }
+    for (std::vector<uint32_t>& group : Driver::Groups())
+        if (group.size() == 3) return group;
     return {};
 }
 
@@ -175,7 +114,7 @@ struct Script
     int frames = 0; // in this step
     int quiet = 0;  // frames the board has rested without growing
     size_t blockCount = 0;
-    int clickFrame = 0; // frames since the press of a click in progress
+    Driver::Click click;
     std::vector<uint32_t> group;
     uint32_t target = 0; // the block of the group the clearing click lands on
 } g_Script;
@@ -184,28 +123,6 @@ void Next(Step step)
 {
     g_Script.step = step;
     g_Script.frames = 0;
-}
-
-// A press this frame and the release two frames later; true once the release was seen.
-bool Click(float x, float y)
-{
-    if (g_Script.clickFrame == 0)
-    {
-        MoveTo(x, y);
-        Button(true);
-    }
-    else if (g_Script.clickFrame == 1)
-    {
-        Button(false);
-    }
-    if (++g_Script.clickFrame < 3) return false;
-    g_Script.clickFrame = 0;
-    return true;
-}
-
-bool ClickSprite(uint32_t sprite)
-{
-    return Click(Engine::GetSpriteXByOffset(sprite), Engine::GetSpriteYByOffset(sprite));
 }
 
 void Fail(const char* what)
@@ -225,11 +142,11 @@ void RunScriptStep()
         if (script.frames == 31) Next(Step::DismissTitle);
         break;
     case Step::DismissTitle:
-        if (Click(100, 100)) Next(Step::Settle);
+        if (script.click.Step(100, 100)) Next(Step::Settle);
         break;
     case Step::Settle:
         // Full, or no longer growing: new rows stop while the frame rate is low, on a busy machine.
-        script.quiet = Resting() && Blocks().size() == script.blockCount ? script.quiet + 1 : 0;
+        script.quiet = Driver::BlocksResting() && Blocks().size() == script.blockCount ? script.quiet + 1 : 0;
         script.blockCount = Blocks().size();
         if (script.quiet == (script.blockCount >= 80 ? 30 : 120))
         {
@@ -244,38 +161,27 @@ void RunScriptStep()
         }
         break;
     case Step::Select:
-        if (ClickSprite(script.group[0])) Next(Step::Mark);
+        if (script.click.StepOnSprite(script.group[0])) Next(Step::Mark);
         break;
     case Step::Mark:
-        if (script.frames <= 3) ClickSprite(script.group[0]);
+        if (script.frames <= 3) script.click.StepOnSprite(script.group[0]);
         if (script.frames == 8) g_PendingPicture = "4-marked.png";
         if (script.frames == 9)
         {
-            // The probes rest on the block the marking visited last and answer there: release on
-            // a block of the group they do not cover.
-            for (uint32_t sprite : script.group)
-                if (Engine::GetSpriteHit(Engine::GetSpriteXByOffset(sprite), Engine::GetSpriteYByOffset(sprite)) ==
-                    sprite)
-                    script.target = sprite;
+            script.target = Driver::ClearTarget(script.group);
             if (script.target == 0) Fail("no block of the group answers a click");
             Next(Step::Clear);
         }
         break;
     case Step::Clear:
-        if (ClickSprite(script.target)) Next(Step::Burst);
+        if (script.click.StepOnSprite(script.target)) Next(Step::Burst);
         break;
     case Step::Burst:
         if (script.frames == 12) g_PendingPicture = "5-clear.png";
         if (script.frames == 60) Next(Step::Escape);
         break;
     case Step::Escape:
-        if (script.frames == 1)
-        {
-            Event escape;
-            escape.type = EventType::KeyDown;
-            escape.key = 27;
-            Send(escape);
-        }
+        if (script.frames == 1) Driver::PressEscape();
         break;
     }
 }
