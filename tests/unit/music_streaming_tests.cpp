@@ -4,6 +4,8 @@
 #include "audio_fixture.h"
 #include "common/source/audio/music.h"
 
+#include <gmock/gmock.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -99,4 +101,29 @@ TEST_F(MusicMixer, OutputPulledWhileTheEngineChangesVoices)
     EXPECT_GT(pulled.load(), 0u);
     EXPECT_EQ(Engine::GetMusicPlayingOGG(music), 1);
     EXPECT_EQ(Engine::GetSoundsPlaying(sound), 0);
+}
+
+// A game ends through exit() while its music streams and the device's callback mixes. Both must
+// stop before the states and the mixer they use are destroyed, or the thread feeds a freed mixer.
+// A handler registered before the engine starts runs after the engine's own: by then the device
+// must be closed, which stops the music first.
+TEST_F(MusicStreaming, ExitStopsTheStreamAndTheDeviceBeforeTheStatesGo)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto playThenExit = [this]
+    {
+        std::atexit([] { std::fflush(stderr), Platform::IsAudioDeviceOpen() ? std::_Exit(3) : std::_Exit(0); });
+        Start();
+        WriteMedia("music.ogg", SineOgg(2, 44100, 1.0f));
+        const uint32_t id = Engine::LoadMusicOGG("music.ogg");
+        Engine::PlayMusicOGG(id, 1);
+        if (!GetMusicState().threadRunning) std::_Exit(4);
+        for (int frame = 0; frame < 5; ++frame)
+        {
+            Mix(kFramesPerSync);
+            Engine::Sync();
+        }
+        std::exit(0);
+    };
+    EXPECT_EXIT(playThenExit(), ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("Failed")));
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace Orv
 {
@@ -121,6 +122,12 @@ void StartSoundSystem()
     if (state.deviceOpen) return;
     state.deviceOpen = Platform::OpenAudioDevice();
     if (!state.deviceOpen) ReportWarning("Failed to open an audio device, the engine will run without sound");
+    // A game ends through exit() while the music thread streams and the device's callback mixes.
+    // Both must stop before the states and the mixer they use are destroyed: a handler registered
+    // once those exist runs before their destructors.
+    GetMusicState();
+    static const bool stopsAtExit = std::atexit(&ResetAudio) == 0;
+    (void)stopsAtExit;
 }
 
 //-----------------------------------------------------------------------------

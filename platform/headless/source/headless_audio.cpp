@@ -39,6 +39,7 @@ bool IsOutputOpen() { return g_bOpen.load(); }
 
 bool OpenAudioDevice()
 {
+    GetAudioMixer(); // made before the engine's exit handler is registered, so it outlives it
     g_bOpen = g_bAvailable.load();
     return g_bOpen;
 }

@@ -30,6 +30,7 @@ bool IsOutputOpen() { return g_Device != 0; }
 bool OpenAudioDevice()
 {
     if (g_Device) return true;
+    GetAudioMixer(); // made before the engine's exit handler is registered, so it outlives it
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     const char* driver = SDL_GetCurrentAudioDriver();
     if (!driver || strcmp(driver, "dummy") == 0)
