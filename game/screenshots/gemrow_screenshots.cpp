@@ -38,8 +38,7 @@ bool g_bInBegin = false;
 // The back buffer, halved by averaging 2 x 2 pixels, as an opaque PNG.
 void WritePicture(const std::string& name)
 {
-    // The window's own drawable: while the splash is up no window message has told the engine
-    // the window's new size yet, and the picture should show what the player sees.
+    // The window's own drawable, which is what the player sees whatever size the engine draws at.
     int drawableWidth = 0, drawableHeight = 0;
     Orv::Platform::GetGLDrawableSize(Orv::GetFrameCycle().window, drawableWidth, drawableHeight);
     const uint32_t width = static_cast<uint32_t>(drawableWidth), height = static_cast<uint32_t>(drawableHeight);
@@ -84,12 +83,14 @@ void CaptureAndPresent(void*)
 
 const std::vector<Gemrow::Block>& Blocks() { return Gemrow::State().blocks; }
 
-// The first connected group of exactly three, as the done-when clear scores 16 for it.
-std::vector<uint32_t> GroupOfThree()
+// The smallest connected group of three or more, three if there is one (its clear scores 16). A
+// busy machine deals fewer rows, and a small board may have none of exactly three.
+std::vector<uint32_t> SmallestGroup()
 {
+    std::vector<uint32_t> smallest;
     for (std::vector<uint32_t>& group : Driver::Groups())
-        if (group.size() == 3) return group;
-    return {};
+        if (group.size() >= 3 && (smallest.empty() || group.size() < smallest.size())) smallest = std::move(group);
+    return smallest;
 }
 
 //-----------------------------------------------------------------------------
@@ -131,6 +132,33 @@ void Fail(const char* what)
     exit(1);
 }
 
+std::string TextOf(uint32_t text)
+{
+    char* copy = Engine::GetTextString(text);
+    std::string string = copy ? copy : "";
+    delete[] copy;
+    return string;
+}
+
+// A clear of n blocks scores 2 x 2^n (16 for three) and shows "+16" placed at (900, 450), rising 2
+// units a frame: on the label's first frame, the click's last, it already rose once.
+void CheckTheLabelRises(size_t groupSize, int framesSinceTheClear)
+{
+    const Gemrow::GameState& game = Gemrow::State();
+    const Gemrow::Points expected = Gemrow::Points{2} << groupSize;
+    const std::string label = "+" + Gemrow::PointsToDecimal(expected);
+    const float expectedY = 450.0f - 2.0f * static_cast<float>(framesSinceTheClear);
+    if (game.score != expected || TextOf(game.pointsLabel) != label || Engine::GetTextX(game.pointsLabel) != 900.0f ||
+        Engine::GetTextY(game.pointsLabel) != expectedY)
+    {
+        fprintf(stderr, "After the clear: score %s, label \"%s\" at (%g, %g); expected %s, \"%s\" at (900, %g)\n",
+                Gemrow::PointsToDecimal(game.score).c_str(), TextOf(game.pointsLabel).c_str(),
+                Engine::GetTextX(game.pointsLabel), Engine::GetTextY(game.pointsLabel),
+                Gemrow::PointsToDecimal(expected).c_str(), label.c_str(), expectedY);
+        exit(1);
+    }
+}
+
 void RunScriptStep()
 {
     Script& script = g_Script;
@@ -148,16 +176,16 @@ void RunScriptStep()
         // Full, or no longer growing: new rows stop while the frame rate is low, on a busy machine.
         script.quiet = Driver::BlocksResting() && Blocks().size() == script.blockCount ? script.quiet + 1 : 0;
         script.blockCount = Blocks().size();
-        if (script.quiet == (script.blockCount >= 80 ? 30 : 120))
+        if (script.quiet == 30)
         {
             g_PendingPicture = "3-board.png";
-            script.group = GroupOfThree();
-            if (script.group.empty()) Fail("the settled board has no group of three");
+            script.group = SmallestGroup();
+            if (script.group.empty()) Fail("the settled board has no group of three or more");
             Next(Step::Select);
         }
-        else if (script.frames > 1800)
+        else if (script.frames > 3600)
         {
-            Fail("the board did not settle in 30 seconds");
+            Fail("the board did not settle in 3600 frames");
         }
         break;
     case Step::Select:
@@ -177,6 +205,7 @@ void RunScriptStep()
         if (script.click.StepOnSprite(script.target)) Next(Step::Burst);
         break;
     case Step::Burst:
+        CheckTheLabelRises(script.group.size(), script.frames);
         if (script.frames == 12) g_PendingPicture = "5-clear.png";
         if (script.frames == 60) Next(Step::Escape);
         break;
