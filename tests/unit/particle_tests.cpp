@@ -90,6 +90,14 @@ TEST_F(ParticleTest, TheGamesEmitterEmitsFifteenInTwelveFramesThenFinishes)
     Engine::ResetParticleCount(id);
     Engine::UpdateParticles(id, step);
     EXPECT_EQ(Emitter(id).GetEmitted(), 1);
+    // A finished emitter skips its pool; the new particles must still fly and be drawn.
+    EXPECT_EQ(AliveCount(id), 1);
+    Engine::UpdateParticles(id, step);
+    bool aged = false;
+    for (uint32_t i = 0; i < Emitter(id).GetPoolSize(); i++)
+        if (Emitter(id).GetParticle(i).alive) aged = aged || Emitter(id).GetParticle(i).age > step * 1.5f;
+    EXPECT_TRUE(aged);
+    EXPECT_FALSE(RenderFrame().empty());
 }
 
 TEST_F(ParticleTest, TheMaximumIsCheckedBeforeTheBurst)
