@@ -1,22 +1,27 @@
 // gemrow_soak: the real game played for a long run on the headless platform by a seeded random
-// player, while the process's resident memory and the engine's tables are sampled.
+// player, while the process's resident memory, its heap and the engine's tables are sampled.
 //
-//   gemrow_soak [frames=100000] [seed=1] [sample-every=5000] [warm-up=10000]
+//   gemrow_soak [frames=100000] [seed=1] [sample-every=5000] [warm-up=10000] [take|keep]
 //
 // The player picks its targets from the game's own state (blocks, the arrows on show), so it
 // selects, marks, clears and swaps many times; it also releases on empty places, on groups too
-// small to clear, and while blocks still fall. Each clear leaves one emitter and one star image per
-// cleared block for good, by the game's design: they are counted through the facade, and their size,
-// measured at the end by making more of them the same way, is taken away from the curve. After the
-// warm-up that curve must stay within 1 % of its level at the warm-up, no engine table may grow
-// except by those leftovers, and each kind of move must have happened. Under AddressSanitizer the
-// resident size means little (freed blocks wait in its quarantine), so only the tables and the
-// moves are checked there, and LeakSanitizer checks the exit: the engine is stopped first, as the
-// game's own shutdown would leave it.
+// small to clear, and while a new row still falls. Each clear leaves one emitter and one star
+// image per cleared block for good, by the game's design; they are found through the facade as they
+// appear and counted, and then:
+//   take  (the default) the run deletes each burst with its image once it has run out, so the
+//         resident size and the heap must stay within 1 % of their level at the end of the warm-up;
+//   keep  the game as shipped: the leftovers stay, their size is measured at the end by making more
+//         the same way, and the heap less that size must stay within 1 %. The resident size less
+//         the same bytes is printed but not held to the limit: small blocks of later bursts land in
+//         holes that were resident already, so it creeps down by some 0.4 % of what the bursts add.
+// In both, no engine table may grow except by those leftovers, and each kind of move must happen.
+// Under AddressSanitizer the memory figures mean little (freed blocks wait in its quarantine, and
+// it keeps no heap count), so only the tables and the moves are checked there, and LeakSanitizer
+// checks the exit: the engine is stopped first, as the game's own shutdown leaves it.
 //
 // Prints the curve as CSV, the counts and the speed; exits 1 when a check fails.
 //
-// Sections: [memory] [tables] [counting] [player] [checks] [main]
+// Sections: [memory] [leftovers] [tables] [counting] [player] [checks] [main]
 #include "tests/game/gemrow_driver.h"
 
 #include "common/source/audio/sound.h"
@@ -29,8 +34,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <malloc.h>
 #include <random>
@@ -47,39 +55,6 @@ namespace
 // [memory]
 //-----------------------------------------------------------------------------
 
-// Resident set of this process in bytes.
-int64_t ResidentBytes()
-{
-    FILE* file = fopen("/proc/self/statm", "r");
-    if (!file) return 0;
-    long size = 0, resident = 0;
-    const int read = fscanf(file, "%ld %ld", &size, &resident);
-    fclose(file);
-    return read == 2 ? static_cast<int64_t>(resident) * sysconf(_SC_PAGESIZE) : 0;
-}
-
-// Ids are handed out from just above this, in order, so the live ones of a family are found by
-// walking up until a long run of free ids.
-constexpr uint32_t kFirstAutoId = 100001;
-
-template <typename Exists> int CountIds(Exists exists)
-{
-    int count = 0, misses = 0;
-    for (uint32_t id = kFirstAutoId; misses < 512; ++id)
-    {
-        if (exists(id))
-        {
-            ++count;
-            misses = 0;
-        }
-        else
-        {
-            ++misses;
-        }
-    }
-    return count;
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
 #elif defined(__has_feature)
@@ -92,6 +67,19 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
+// Resident set of this process in bytes, after the allocator has handed back the whole free pages
+// it holds, so that what a sample sees does not hang on how recently freed blocks were reused.
+int64_t ResidentBytes()
+{
+    if (!kAddressSanitizer) malloc_trim(0);
+    FILE* file = fopen("/proc/self/statm", "r");
+    if (!file) return 0;
+    long size = 0, resident = 0;
+    const int read = fscanf(file, "%ld %ld", &size, &resident);
+    fclose(file);
+    return read == 2 ? static_cast<int64_t>(resident) * sysconf(_SC_PAGESIZE) : 0;
+}
+
 // Bytes the C library's allocator has handed out and not taken back, exact to the byte (zero
 // under AddressSanitizer, whose allocator does not keep the figure).
 int64_t HeapBytes()
@@ -100,17 +88,88 @@ int64_t HeapBytes()
     return static_cast<int64_t>(info.uordblks + info.hblkhd);
 }
 
-int CountEmitters() { return CountIds([](uint32_t id) { return Engine::GetParticlesExists(id); }); }
-int CountImages() { return CountIds([](uint32_t id) { return Engine::GetImageExists(id); }); }
+//-----------------------------------------------------------------------------
+// [leftovers]
+//-----------------------------------------------------------------------------
+
+// Ids are handed out from just above this, counting up, and never twice: a family's next new object
+// always takes the id after the last one seen.
+constexpr uint32_t kFirstAutoId = 100001;
+
+template <typename Exists> int CountBelow(uint32_t end, Exists exists)
+{
+    int count = 0;
+    for (uint32_t id = kFirstAutoId; id < end; ++id) count += exists(id) ? 1 : 0;
+    return count;
+}
+
+// The bursts of the clears, found through the facade as they appear: every emitter made during play
+// is one, and every image made after Begin's is its star, made in the same order.
+class Leftovers
+{
+public:
+    explicit Leftovers(bool take) : m_Take(take) {}
+
+    // After Begin: no emitter yet, and Begin's images are the last ones that are not a star.
+    void Start()
+    {
+        m_NextEmitter = kFirstAutoId;
+        m_NextImage = kFirstAutoId;
+        for (uint32_t id = kFirstAutoId; id < kFirstAutoId + 1024; ++id)
+            if (Engine::GetImageExists(id)) m_NextImage = id + 1;
+    }
+
+    void AfterFrame()
+    {
+        for (; Engine::GetParticlesExists(m_NextEmitter); ++m_NextEmitter)
+            if (m_Take) m_Emitters.push_back(m_NextEmitter);
+        for (; Engine::GetImageExists(m_NextImage); ++m_NextImage)
+            if (m_Take) m_Images.push_back(m_NextImage);
+        // The bursts all live one second, so they run out in the order they were made.
+        while (!m_Emitters.empty() && !m_Images.empty() && Engine::GetParticlesMaxReached(m_Emitters.front()))
+        {
+            Engine::DeleteParticles(m_Emitters.front());
+            Engine::DeleteImage(m_Images.front());
+            m_Emitters.pop_front();
+            m_Images.pop_front();
+            ++m_Taken;
+        }
+    }
+
+    // No burst is flying: the last one made, and so every earlier one, has run out or is gone.
+    bool Quiet() const
+    {
+        const uint32_t last = m_NextEmitter - 1;
+        return m_NextEmitter == kFirstAutoId || !Engine::GetParticlesExists(last) ||
+               Engine::GetParticlesMaxReached(last);
+    }
+
+    int Made() const { return static_cast<int>(m_NextEmitter - kFirstAutoId); }
+    int Taken() const { return m_Taken; }
+    int EmittersAlive() const
+    {
+        return CountBelow(m_NextEmitter, [](uint32_t id) { return Engine::GetParticlesExists(id); });
+    }
+    int ImagesAlive() const
+    {
+        return CountBelow(m_NextImage, [](uint32_t id) { return Engine::GetImageExists(id); });
+    }
+
+private:
+    bool m_Take;
+    uint32_t m_NextEmitter = kFirstAutoId, m_NextImage = kFirstAutoId;
+    std::deque<uint32_t> m_Emitters, m_Images;
+    int m_Taken = 0;
+};
 
 //-----------------------------------------------------------------------------
 // [tables]
 //-----------------------------------------------------------------------------
 
-// The engine's own lists and tables, which a pre-sized table would hide from the resident size.
+// The engine's own lists and tables, whose growth a pre-sized table would hide from the memory.
 struct Tables
 {
-    uint32_t sprites = 0, texts = 0, tweens = 0, tweenInstances = 0, soundInstances = 0, freeSoundRecords = 0;
+    uint32_t sprites = 0, texts = 0, tweens = 0, tweensRunning = 0, soundInstances = 0, soundRecordsFree = 0;
     int bodies = 0, drawSortCapacity = 0, drawVertexCapacity = 0;
 };
 
@@ -120,9 +179,9 @@ Tables ReadTables()
     t.sprites = Orv::g_Sprites.table.Count();
     t.texts = static_cast<uint32_t>(Orv::g_Text.all.size());
     t.tweens = Orv::g_Tweens.tweens.Count();
-    for (const Orv::TweenInstance* i = Orv::g_Tweens.running; i; i = i->next) ++t.tweenInstances;
+    for (const Orv::TweenInstance* i = Orv::g_Tweens.running; i; i = i->next) ++t.tweensRunning;
     t.soundInstances = Orv::GetSoundState().instances.Count();
-    for (const Orv::cSoundInstance* i = Orv::GetSoundState().free; i; i = i->next) ++t.freeSoundRecords;
+    for (const Orv::cSoundInstance* i = Orv::GetSoundState().free; i; i = i->next) ++t.soundRecordsFree;
     t.bodies = Orv::g_Physics.world ? Orv::g_Physics.world->GetBodyCount() : 0;
     t.drawSortCapacity = Orv::GetSpriteManager().GetSortCapacity();
     t.drawVertexCapacity = Orv::GetSpriteManager().GetVertexCapacity();
@@ -131,10 +190,10 @@ Tables ReadTables()
 
 struct Sample
 {
-    int frame;
-    int64_t rss, heap;
-    int emitters, images, blocks, clearedBlocks;
-    double microsecondsPerFrame; // over the frames since the previous sample
+    int frame = 0;
+    int64_t rss = 0, heap = 0;
+    int emitters = 0, images = 0, made = 0, taken = 0, blocks = 0, clearedBlocks = 0;
+    double microsecondsPerFrame = 0; // over the frames since the previous sample
     Tables tables;
 };
 
@@ -142,8 +201,8 @@ struct Sample
 // [counting]
 //-----------------------------------------------------------------------------
 
-// Clears seen from the score, whoever released: a clear of n blocks scores 2^(n+1), so the count of
-// emitters it leaves is read back from its points.
+// Clears seen from the score, whoever released: a clear of n blocks scores 2^(n+1), so the number
+// of bursts it leaves is read back from its points.
 struct ClearWatch
 {
     Gemrow::Points score = 0;
@@ -167,8 +226,7 @@ struct ClearWatch
 
 struct Counts
 {
-    int selections = 0, marks = 0, clearTries = 0, swaps = 0, smallGroups = 0, idleReleases = 0,
-        fallingReleases = 0;
+    int selections = 0, marks = 0, swaps = 0, clearReleases = 0, smallGroups = 0, idleReleases = 0, fallingReleases = 0;
 };
 
 class Player
@@ -179,27 +237,15 @@ public:
     bool Done() const { return s_Frame >= m_Frames; }
     const Counts& GetCounts() const { return m_Counts; }
 
-    // One move: wait for the board, then select, mark, clear, swap or release somewhere idle.
+    // One move: wait for the board to rest, then select (and perhaps mark, clear or swap), or
+    // release somewhere that is not a block.
     void Move()
     {
-        Gemrow::GameState& game = Gemrow::State();
-        if (!WaitForBoard())
-        {
-            // Still falling after a long wait: a release now must be ignored.
-            if (!game.blocks.empty()) ReleaseOn(RandomBlock(), m_Counts.fallingReleases);
-            return;
-        }
-        const int pick = Roll(100);
-        if (pick < 5)
+        if (!WaitForBoard()) return;
+        if (Roll(20) == 0)
         {
             Gemrow::Testing::Click(static_cast<float>(Roll(1920)), static_cast<float>(Roll(1080)));
             ++m_Counts.idleReleases;
-            return;
-        }
-        if (pick < 10 && !game.blocks.empty())
-        {
-            // A release while the last row still falls: stepped only a frame after the spawn.
-            ReleaseOn(RandomBlock(), m_Counts.fallingReleases);
             return;
         }
         Select();
@@ -214,16 +260,15 @@ private:
         const auto& blocks = Gemrow::State().blocks;
         return blocks[static_cast<size_t>(Roll(static_cast<int>(blocks.size())))].sprite;
     }
-    int IndexOf(uint32_t sprite) const
+    static const Gemrow::Block* Find(uint32_t sprite)
     {
-        const auto& blocks = Gemrow::State().blocks;
-        for (size_t i = 0; i < blocks.size(); ++i)
-            if (blocks[i].sprite == sprite) return static_cast<int>(i);
-        return -1;
+        for (const Gemrow::Block& block : Gemrow::State().blocks)
+            if (block.sprite == sprite) return &block;
+        return nullptr;
     }
 
     // Frames until the board is full and nothing has fallen for a few frames; false if it does
-    // not come to rest in ten seconds.
+    // not come to rest in ten seconds (the next move waits again).
     bool WaitForBoard()
     {
         int quiet = 0;
@@ -232,22 +277,15 @@ private:
             Gemrow::Testing::Frame();
             quiet = Gemrow::Testing::Settled() && Gemrow::State().blocks.size() >= 80 ? quiet + 1 : 0;
         }
-        return quiet >= 6;
-    }
-
-    void ReleaseOn(uint32_t sprite, int& counter)
-    {
-        Gemrow::Testing::ClickSprite(sprite);
-        ++counter;
+        return quiet >= 6 && !Done();
     }
 
     void Select()
     {
-        Gemrow::GameState& game = Gemrow::State();
         const uint32_t sprite = RandomBlock();
         Gemrow::Testing::ClickSprite(sprite);
-        const int index = IndexOf(sprite);
-        if (index < 0 || !game.blocks[static_cast<size_t>(index)].selected) return;
+        const Gemrow::Block* block = Find(sprite);
+        if (!block || !block->selected) return;
         ++m_Counts.selections;
 
         const int next = Roll(10);
@@ -260,13 +298,13 @@ private:
 
     void Swap(uint32_t selected)
     {
-        Gemrow::GameState& game = Gemrow::State();
-        std::vector<uint32_t> shown;
+        const Gemrow::GameState& game = Gemrow::State();
+        uint32_t shown[4];
+        int count = 0;
         for (uint32_t icon : game.swapIcons)
-            if (Engine::GetSpriteX(icon) > -4000) shown.push_back(icon);
-        if (shown.empty()) return;
-        const uint32_t icon = shown[static_cast<size_t>(Roll(static_cast<int>(shown.size())))];
-        Gemrow::Testing::ClickSprite(icon);
+            if (Engine::GetSpriteX(icon) > -4000) shown[count++] = icon;
+        if (count == 0) return;
+        Gemrow::Testing::ClickSprite(shown[Roll(count)]);
         if (!Engine::GetTweenSpritePlaying(game.swapTweenA, selected)) return;
         ++m_Counts.swaps;
         for (int i = 0; i < 120 && !Done() && Engine::GetTweenSpritePlaying(game.swapTweenA, selected); ++i)
@@ -275,10 +313,10 @@ private:
 
     void Mark(uint32_t sprite)
     {
-        Gemrow::GameState& game = Gemrow::State();
+        const Gemrow::GameState& game = Gemrow::State();
         Gemrow::Testing::ClickSprite(sprite);
-        const int index = IndexOf(sprite);
-        if (index < 0 || !game.blocks[static_cast<size_t>(index)].marked) return;
+        const Gemrow::Block* block = Find(sprite);
+        if (!block || !block->marked) return;
         ++m_Counts.marks;
         // The marking spreads one step a frame; it is done when the count holds for two frames.
         int last = -1, steady = 0;
@@ -291,21 +329,47 @@ private:
         if (Roll(10) == 0) return; // left marked: the next selection resets it
 
         // Release on a marked block the pointer really reaches (the probes rest on one of them).
-        std::vector<uint32_t> reachable;
-        for (const Gemrow::Block& block : game.blocks)
+        uint32_t reachable[90];
+        int count = 0;
+        for (const Gemrow::Block& b : game.blocks)
         {
-            if (!block.marked) continue;
-            const float x = Engine::GetSpriteXByOffset(block.sprite), y = Engine::GetSpriteYByOffset(block.sprite);
-            if (Engine::GetSpriteHit(x, y) == block.sprite) reachable.push_back(block.sprite);
+            if (!b.marked || count == 90) continue;
+            const float x = Engine::GetSpriteXByOffset(b.sprite), y = Engine::GetSpriteYByOffset(b.sprite);
+            if (Engine::GetSpriteHit(x, y) == b.sprite) reachable[count++] = b.sprite;
         }
-        if (reachable.empty()) return;
-        ++(game.markedCount < 3 ? m_Counts.smallGroups : m_Counts.clearTries);
-        Gemrow::Testing::ClickSprite(reachable[static_cast<size_t>(Roll(static_cast<int>(reachable.size())))]);
+        if (count == 0) return;
+        ++(game.markedCount < 3 ? m_Counts.smallGroups : m_Counts.clearReleases);
+        const Gemrow::Points before = game.score;
+        Gemrow::Testing::ClickSprite(reachable[Roll(count)]);
+
+        // Half the time after a clear, release again at once on a block while the gap fills: the
+        // game must ignore it. It reads the speeds of a frame as they stood after the one before, so
+        // the release counts only if the board moved through every frame it could be seen in.
+        if (game.score == before || Roll(2) == 0) return;
+        const Gemrow::Points score = game.score;
+        const uint32_t target = RandomBlock();
+        bool moving = !Gemrow::Testing::Settled();
+        Gemrow::Testing::MoveTo(Engine::GetSpriteXByOffset(target), Engine::GetSpriteYByOffset(target));
+        Gemrow::Testing::Button(true);
+        Gemrow::Testing::Frame();
+        moving = moving && !Gemrow::Testing::Settled();
+        Gemrow::Testing::Button(false);
+        Gemrow::Testing::Frame();
+        moving = moving && !Gemrow::Testing::Settled();
+        Gemrow::Testing::Frame();
+        if (!moving) return;
+        ++m_Counts.fallingReleases;
+        bool selected = false;
+        for (const Gemrow::Block& b : game.blocks) selected = selected || b.selected;
+        if (game.markedCount != 0 || game.score != score || selected) s_IgnoredReleaseFailed = true;
     }
 
     std::mt19937 m_Random;
     int m_Frames;
     Counts m_Counts;
+
+public:
+    static inline bool s_IgnoredReleaseFailed = false;
 };
 
 //-----------------------------------------------------------------------------
@@ -322,26 +386,33 @@ void Check(bool holds, const std::string& what)
 }
 
 // The size of what one cleared block leaves behind, measured by making `count` more bursts the way
-// a clear does and letting them run out. Heap bytes where the allocator tells them, else the
-// resident growth.
-double MeasureLeftover(int count)
+// a clear does and letting them run out: in heap bytes, exact, and in resident bytes.
+struct Leftover
+{
+    double heap = 0, resident = 0;
+};
+
+Leftover MeasureLeftover(int count)
 {
     const int64_t heap = HeapBytes(), rss = ResidentBytes();
     for (int i = 0; i < count; ++i) Gemrow::Burst(300.0f + static_cast<float>(i), 300.0f, i % Gemrow::kColourCount);
     for (int i = 0; i < 90; ++i) Gemrow::Testing::Frame(); // past the one-second life
-    const int64_t grown = heap != 0 ? HeapBytes() - heap : ResidentBytes() - rss;
-    return static_cast<double>(grown) / count;
+    return {static_cast<double>(HeapBytes() - heap) / count, static_cast<double>(ResidentBytes() - rss) / count};
 }
 
-// Within `limit` of the first value, for every sample from the warm-up on.
-template <typename Value> void CheckFlat(const std::vector<Sample>& samples, size_t warm, Value value,
-                                         double limit, const char* what)
+// The largest distance from the value at the warm-up, as a fraction of it.
+template <typename Value> double WorstDrift(const std::vector<Sample>& samples, size_t warm, Value value)
 {
     const double reference = value(samples[warm]);
     double worst = 0;
     for (size_t i = warm; i < samples.size(); ++i) worst = std::max(worst, std::fabs(value(samples[i]) - reference));
-    std::printf("%s: at most %.3f %% away from the warm-up level\n", what, 100.0 * worst / reference);
-    Check(worst <= limit * reference, std::string(what) + " is not flat within the limit");
+    return worst / reference;
+}
+
+void CheckFlat(double drift, const char* what)
+{
+    std::printf("%s: at most %.3f %% away from its level at the warm-up\n", what, 100.0 * drift);
+    Check(drift <= 0.01, std::string(what) + " is not flat within 1 %");
 }
 
 void CheckTables(const std::vector<Sample>& samples, size_t warm)
@@ -355,12 +426,13 @@ void CheckTables(const std::vector<Sample>& samples, size_t warm)
         Check(s.tables.sprites - s.blocks == w.tables.sprites - w.blocks, "sprites beyond the blocks changed" + at);
         Check(s.tables.bodies - s.blocks == w.tables.bodies - w.blocks, "bodies beyond the blocks changed" + at);
         Check(s.tables.texts == w.tables.texts && s.tables.tweens == w.tables.tweens, "texts or tweens changed" + at);
-        // The game leaves exactly one emitter and one image per cleared block.
-        Check(s.emitters == s.clearedBlocks, "emitters are not one per cleared block" + at);
+        // One burst per cleared block, each still there or taken away with its star.
+        Check(s.made == s.clearedBlocks, "bursts are not one per cleared block" + at);
+        Check(s.emitters == s.made - s.taken, "emitters other than the bursts came or went" + at);
         Check(s.images - s.emitters == w.images - w.emitters, "images beyond the stars changed" + at);
-        // Two swap slides at most, and a handful of short sounds with the records kept for reuse.
-        Check(s.tables.tweenInstances <= 2, "running tweens pile up" + at);
-        Check(s.tables.soundInstances + s.tables.freeSoundRecords <= 16, "sound instances pile up" + at);
+        // Two swap slides at most, and a handful of short sounds with their records kept for reuse.
+        Check(s.tables.tweensRunning <= 2, "running tweens pile up" + at);
+        Check(s.tables.soundInstances + s.tables.soundRecordsFree <= 16, "sound instances pile up" + at);
     }
 }
 
@@ -375,11 +447,12 @@ int main(int argc, char** argv)
     const int frames = argc > 1 ? std::atoi(argv[1]) : 100000;
     const uint32_t seed = argc > 2 ? static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 1u;
     const int every = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5000;
-    const int warmUp = argc > 4 ? std::atoi(argv[4]) : 10000;
-    if (frames < warmUp + every)
+    const int warmUp = argc > 4 ? std::max(0, std::atoi(argv[4])) : 10000;
+    const bool keep = argc > 5 && std::strcmp(argv[5], "keep") == 0;
+    if (frames < warmUp + every || (argc > 5 && !keep && std::strcmp(argv[5], "take") != 0))
     {
-        std::fprintf(stderr, "usage: gemrow_soak [frames] [seed] [sample-every] [warm-up]; frames must reach past "
-                             "the warm-up by one sample\n");
+        std::fprintf(stderr, "usage: gemrow_soak [frames] [seed] [sample-every] [warm-up] [take|keep]; the frames "
+                             "must reach one sample past the warm-up\n");
         return 2;
     }
 
@@ -395,21 +468,40 @@ int main(int argc, char** argv)
     App::Begin();
 
     static std::vector<Sample> s_Samples;
+    s_Samples.reserve(static_cast<size_t>(frames / every) + 2); // the run's own growth stays out of the curve
     static ClearWatch s_Clears;
+    static Leftovers s_Leftovers(!keep);
     static int s_Every = every;
     static auto s_Last = std::chrono::steady_clock::now();
+    s_Leftovers.Start();
     Gemrow::Testing::afterFrame = []
     {
         // What a sound card takes in a sixtieth of a second, so sounds end and the music moves on.
         Orv::Headless::MixAudio(735);
         s_Clears.AfterFrame();
+        s_Leftovers.AfterFrame();
         ++Player::s_Frame;
-        if (Player::s_Frame % s_Every != 0) return;
+        // Each sample waits for a frame with no burst in flight: those hold memory for a second.
+        static int s_Due = s_Every;
+        if (Player::s_Frame < s_Due || (!s_Leftovers.Quiet() && Player::s_Frame < s_Due + 600)) return;
+        s_Due += s_Every;
+        Sample sample;
+        sample.frame = Player::s_Frame;
+        sample.rss = ResidentBytes();
+        sample.heap = HeapBytes();
+        sample.emitters = s_Leftovers.EmittersAlive();
+        sample.images = s_Leftovers.ImagesAlive();
+        sample.made = s_Leftovers.Made();
+        sample.taken = s_Leftovers.Taken();
+        sample.blocks = static_cast<int>(Gemrow::State().blocks.size());
+        sample.clearedBlocks = s_Clears.clearedBlocks;
         const auto now = std::chrono::steady_clock::now();
-        const double us = std::chrono::duration<double, std::micro>(now - s_Last).count() / s_Every;
-        s_Samples.push_back({Player::s_Frame, ResidentBytes(), HeapBytes(), CountEmitters(), CountImages(),
-                             static_cast<int>(Gemrow::State().blocks.size()), s_Clears.clearedBlocks, us,
-                             ReadTables()});
+        static int s_LastFrame = 0;
+        sample.microsecondsPerFrame =
+            std::chrono::duration<double, std::micro>(now - s_Last).count() / (Player::s_Frame - s_LastFrame);
+        s_LastFrame = Player::s_Frame;
+        sample.tables = ReadTables();
+        s_Samples.push_back(sample);
         s_Last = std::chrono::steady_clock::now();
     };
 
@@ -420,42 +512,61 @@ int main(int argc, char** argv)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const int played = Player::s_Frame;
 
-    Gemrow::Testing::afterFrame = [] { Orv::Headless::MixAudio(735); };
-    const double leftover = MeasureLeftover(64);
-
-    std::printf("frame,rss_kib,heap_kib,emitters,images,blocks,cleared,rss_less_leftovers_kib,"
-                "heap_less_leftovers_kib,us_per_frame,sprites,texts,tweens,tweens_running,sound_instances,"
-                "sound_records_free,bodies,draw_sort,draw_vertices\n");
+    Leftover leftover;
+    if (keep)
+    {
+        Gemrow::Testing::afterFrame = [] { Orv::Headless::MixAudio(735); };
+        leftover = MeasureLeftover(128);
+    }
     size_t warm = 0;
     while (warm + 1 < s_Samples.size() && s_Samples[warm].frame < warmUp) ++warm;
     const int warmEmitters = s_Samples[warm].emitters;
-    auto less = [&](const Sample& s, int64_t bytes)
-    { return static_cast<double>(bytes) - leftover * (s.emitters - warmEmitters); };
+    // In keep mode the leftovers since the warm-up are taken away at their measured size.
+    auto less = [&](const Sample& s, int64_t bytes, double each)
+    { return static_cast<double>(bytes) - each * (s.emitters - warmEmitters); };
+
+    std::printf("mode %s, seed %u\n", keep ? "keep" : "take", seed);
+    std::printf("frame,rss_kib,heap_kib,emitters,images,bursts_made,bursts_taken,blocks,rss_less_leftovers_kib,"
+                "heap_less_leftovers_kib,us_per_frame,sprites,texts,tweens,tweens_running,sound_instances,"
+                "sound_records_free,bodies,draw_sort,draw_vertices\n");
     for (const Sample& s : s_Samples)
-        std::printf("%d,%" PRId64 ",%" PRId64 ",%d,%d,%d,%d,%.0f,%.0f,%.0f,%u,%u,%u,%u,%u,%u,%d,%d,%d\n", s.frame,
-                    s.rss / 1024, s.heap / 1024, s.emitters, s.images, s.blocks, s.clearedBlocks,
-                    less(s, s.rss) / 1024, less(s, s.heap) / 1024, s.microsecondsPerFrame, s.tables.sprites,
-                    s.tables.texts, s.tables.tweens, s.tables.tweenInstances, s.tables.soundInstances,
-                    s.tables.freeSoundRecords, s.tables.bodies, s.tables.drawSortCapacity,
-                    s.tables.drawVertexCapacity);
+        std::printf("%d,%" PRId64 ",%" PRId64 ",%d,%d,%d,%d,%d,%.0f,%.0f,%.0f,%u,%u,%u,%u,%u,%u,%d,%d,%d\n", s.frame,
+                    s.rss / 1024, s.heap / 1024, s.emitters, s.images, s.made, s.taken, s.blocks,
+                    less(s, s.rss, leftover.heap) / 1024, less(s, s.heap, leftover.heap) / 1024, s.microsecondsPerFrame,
+                    s.tables.sprites, s.tables.texts, s.tables.tweens, s.tables.tweensRunning, s.tables.soundInstances,
+                    s.tables.soundRecordsFree, s.tables.bodies, s.tables.drawSortCapacity, s.tables.drawVertexCapacity);
     const Counts& c = player.GetCounts();
-    std::printf("selections %d, marks %d, clears %d (%d blocks), swaps %d, releases on groups under three %d, "
-                "idle releases %d, releases while falling %d\n",
-                c.selections, c.marks, s_Clears.clears, s_Clears.clearedBlocks, c.swaps, c.smallGroups,
+    std::printf("selections %d, marks %d, clears %d (%d blocks), swaps %d, releases on groups of three or more %d, "
+                "on groups under three %d, idle releases %d, releases while a row falls %d\n",
+                c.selections, c.marks, s_Clears.clears, s_Clears.clearedBlocks, c.swaps, c.clearReleases, c.smallGroups,
                 c.idleReleases, c.fallingReleases);
-    std::printf("one cleared block leaves %.0f bytes (emitter and star image)\n", leftover);
+    if (keep)
+        std::printf("one cleared block leaves an emitter and a star image: %.0f bytes of heap, %.0f resident when "
+                    "made in a row\n",
+                    leftover.heap, leftover.resident);
     std::printf("%d frames in %.2f s (%.1f us a frame)\n", played, seconds, 1e6 * seconds / played);
 
-    Check(c.selections > 0 && c.marks > 0 && s_Clears.clears > 0 && c.swaps > 0, "a kind of move never happened");
+    Check(c.selections > 0 && c.marks > 0 && s_Clears.clears > 0 && c.swaps > 0 && c.fallingReleases > 0,
+          "a kind of move never happened");
+    Check(!Player::s_IgnoredReleaseFailed, "a release while a row fell was taken");
     CheckTables(s_Samples, warm);
     if (kAddressSanitizer)
     {
-        std::printf("resident size not checked under AddressSanitizer\n");
+        std::printf("memory not checked under AddressSanitizer\n");
+    }
+    else if (keep)
+    {
+        CheckFlat(WorstDrift(s_Samples, warm, [&](const Sample& s) { return less(s, s.heap, leftover.heap); }),
+                  "heap less the leftovers");
+        std::printf("resident size less the leftovers' heap bytes: at most %.3f %% away (not held to the limit)\n",
+                    100.0 *
+                        WorstDrift(s_Samples, warm, [&](const Sample& s) { return less(s, s.rss, leftover.heap); }));
     }
     else
     {
-        CheckFlat(s_Samples, warm, [&](const Sample& s) { return less(s, s.rss); }, 0.01, "resident size");
-        CheckFlat(s_Samples, warm, [&](const Sample& s) { return less(s, s.heap); }, 0.01, "heap");
+        CheckFlat(WorstDrift(s_Samples, warm, [](const Sample& s) { return static_cast<double>(s.rss); }),
+                  "resident size");
+        CheckFlat(WorstDrift(s_Samples, warm, [](const Sample& s) { return static_cast<double>(s.heap); }), "heap");
     }
 
     Gemrow::Testing::afterFrame = nullptr;
