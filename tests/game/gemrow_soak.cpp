@@ -171,6 +171,8 @@ struct Tables
 {
     uint32_t sprites = 0, texts = 0, tweens = 0, tweensRunning = 0, soundInstances = 0, soundRecordsFree = 0;
     int bodies = 0, drawSortCapacity = 0, drawVertexCapacity = 0;
+    uint32_t audioVoices = 0;
+    size_t messageBytes = 0; // everything the engine reported so far
 };
 
 Tables ReadTables()
@@ -185,6 +187,8 @@ Tables ReadTables()
     t.bodies = Orv::g_Physics.world ? Orv::g_Physics.world->GetBodyCount() : 0;
     t.drawSortCapacity = Orv::GetSpriteManager().GetSortCapacity();
     t.drawVertexCapacity = Orv::GetSpriteManager().GetVertexCapacity();
+    t.audioVoices = Orv::Headless::GetAudioVoiceCount();
+    t.messageBytes = Orv::Headless::GetDebugOutput().size();
     return t;
 }
 
@@ -433,6 +437,9 @@ void CheckTables(const std::vector<Sample>& samples, size_t warm)
         // Two swap slides at most, and a handful of short sounds with their records kept for reuse.
         Check(s.tables.tweensRunning <= 2, "running tweens pile up" + at);
         Check(s.tables.soundInstances + s.tables.soundRecordsFree <= 16, "sound instances pile up" + at);
+        Check(s.tables.audioVoices <= 16, "audio voices pile up" + at);
+        // Play reports nothing once it runs; a message a frame would grow without end.
+        Check(s.tables.messageBytes == w.tables.messageBytes, "the engine reported something during play" + at);
     }
 }
 
@@ -528,13 +535,14 @@ int main(int argc, char** argv)
     std::printf("mode %s, seed %u\n", keep ? "keep" : "take", seed);
     std::printf("frame,rss_kib,heap_kib,emitters,images,bursts_made,bursts_taken,blocks,rss_less_leftovers_kib,"
                 "heap_less_leftovers_kib,us_per_frame,sprites,texts,tweens,tweens_running,sound_instances,"
-                "sound_records_free,bodies,draw_sort,draw_vertices\n");
+                "sound_records_free,bodies,draw_sort,draw_vertices,audio_voices,message_bytes\n");
     for (const Sample& s : s_Samples)
-        std::printf("%d,%" PRId64 ",%" PRId64 ",%d,%d,%d,%d,%d,%.0f,%.0f,%.0f,%u,%u,%u,%u,%u,%u,%d,%d,%d\n", s.frame,
-                    s.rss / 1024, s.heap / 1024, s.emitters, s.images, s.made, s.taken, s.blocks,
+        std::printf("%d,%" PRId64 ",%" PRId64 ",%d,%d,%d,%d,%d,%.0f,%.0f,%.0f,%u,%u,%u,%u,%u,%u,%d,%d,%d,%u,%zu\n",
+                    s.frame, s.rss / 1024, s.heap / 1024, s.emitters, s.images, s.made, s.taken, s.blocks,
                     less(s, s.rss, leftover.heap) / 1024, less(s, s.heap, leftover.heap) / 1024, s.microsecondsPerFrame,
                     s.tables.sprites, s.tables.texts, s.tables.tweens, s.tables.tweensRunning, s.tables.soundInstances,
-                    s.tables.soundRecordsFree, s.tables.bodies, s.tables.drawSortCapacity, s.tables.drawVertexCapacity);
+                    s.tables.soundRecordsFree, s.tables.bodies, s.tables.drawSortCapacity, s.tables.drawVertexCapacity,
+                    s.tables.audioVoices, s.tables.messageBytes);
     const Counts& c = player.GetCounts();
     std::printf("selections %d, marks %d, clears %d (%d blocks), swaps %d, releases on groups of three or more %d, "
                 "on groups under three %d, idle releases %d, releases while a row falls %d\n",
