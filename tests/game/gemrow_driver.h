@@ -66,14 +66,6 @@ inline void Button(bool down)
     Send(button);
 }
 
-inline void Key(uint32_t key, bool down)
-{
-    Orv::Platform::Event event;
-    event.type = down ? Orv::Platform::EventType::KeyDown : Orv::Platform::EventType::KeyUp;
-    event.key = key;
-    Send(event);
-}
-
 // A press and a release at a virtual point. The pointer's edges are taken at the end of a frame, so
 // the game sees each one in the frame after it arrives: three frames in all.
 inline void Click(float x, float y)
