@@ -390,7 +390,9 @@ void Check(bool holds, const std::string& what)
 }
 
 // The size of what one cleared block leaves behind, measured by making `count` more bursts the way
-// a clear does and letting them run out: in heap bytes, exact, and in resident bytes.
+// a clear does and letting them run out: in heap bytes, exact, and in resident bytes. A batch in
+// which the draw list's arrays grew is measured again: their growth comes in rare steps that the
+// curve shows where they happen, and one step would add a quarter of a kilobyte to every burst.
 struct Leftover
 {
     double heap = 0, resident = 0;
@@ -398,10 +400,20 @@ struct Leftover
 
 Leftover MeasureLeftover(int count)
 {
-    const int64_t heap = HeapBytes(), rss = ResidentBytes();
-    for (int i = 0; i < count; ++i) Gemrow::Burst(300.0f + static_cast<float>(i), 300.0f, i % Gemrow::kColourCount);
-    for (int i = 0; i < 90; ++i) Gemrow::Testing::Frame(); // past the one-second life
-    return {static_cast<double>(HeapBytes() - heap) / count, static_cast<double>(ResidentBytes() - rss) / count};
+    Leftover leftover;
+    for (int batch = 0; batch < 4; ++batch)
+    {
+        const Tables before = ReadTables();
+        const int64_t heap = HeapBytes(), rss = ResidentBytes();
+        for (int i = 0; i < count; ++i) Gemrow::Burst(300.0f + static_cast<float>(i), 300.0f, i % Gemrow::kColourCount);
+        for (int i = 0; i < 90; ++i) Gemrow::Testing::Frame(); // past the one-second life
+        leftover = {static_cast<double>(HeapBytes() - heap) / count,
+                    static_cast<double>(ResidentBytes() - rss) / count};
+        const Tables after = ReadTables();
+        if (after.drawSortCapacity == before.drawSortCapacity && after.drawVertexCapacity == before.drawVertexCapacity)
+            break;
+    }
+    return leftover;
 }
 
 // The largest distance from the value at the warm-up, as a fraction of it.
