@@ -15,8 +15,8 @@
 //         the same bytes is printed but not held to the limit: small blocks of later bursts land in
 //         holes that were resident already, so it creeps down by some 0.4 % of what the bursts add.
 // In both, no engine table may grow except by those leftovers, and each kind of move must happen.
-// Under AddressSanitizer the memory figures mean little (freed blocks wait in its quarantine, and
-// it keeps no heap count), so only the tables and the moves are checked there, and LeakSanitizer
+// Under a sanitizer the memory figures mean little (freed blocks wait in its quarantine, and it
+// keeps no heap count), so only the tables and the moves are checked there, and LeakSanitizer
 // checks the exit: the engine is stopped first, as the game's own shutdown leaves it.
 //
 // Prints the curve as CSV, the counts and the speed; exits 1 when a check fails.
@@ -55,23 +55,24 @@ namespace
 // [memory]
 //-----------------------------------------------------------------------------
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
+// The sanitizers bring allocators of their own, which hold freed blocks back and keep no heap count.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizerAllocator = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizerAllocator = true;
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kSanitizerAllocator = false;
 #endif
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kSanitizerAllocator = false;
 #endif
 
 // Resident set of this process in bytes, after the allocator has handed back the whole free pages
 // it holds, so that what a sample sees does not hang on how recently freed blocks were reused.
 int64_t ResidentBytes()
 {
-    if (!kAddressSanitizer) malloc_trim(0);
+    if (!kSanitizerAllocator) malloc_trim(0);
     FILE* file = fopen("/proc/self/statm", "r");
     if (!file) return 0;
     long size = 0, resident = 0;
@@ -570,9 +571,9 @@ int main(int argc, char** argv)
           "a kind of move never happened");
     Check(!Player::s_IgnoredReleaseFailed, "a release while a row fell was taken");
     CheckTables(s_Samples, warm);
-    if (kAddressSanitizer)
+    if (kSanitizerAllocator)
     {
-        std::printf("memory not checked under AddressSanitizer\n");
+        std::printf("memory not checked under a sanitizer\n");
     }
     else if (keep)
     {
