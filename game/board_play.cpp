@@ -2,7 +2,7 @@
 // a second release marks its group (spreading one step per frame), a third clears a group of three
 // or more for 2 x 2^n points; an arrow swaps two blocks with a half-second slide.
 //
-// Sections: [selection] [marking] [clearing] [release] [rows] [loop]
+// Sections: [selection] [marking] [clearing] [release] [rows] [loop] [burst]
 #include "common/source/core/app.h"
 #include "common/source/engine.h"
 #include "game/gemrow_state.h"
@@ -21,13 +21,6 @@ constexpr float kSettledSpeed = 2.0f;     // units per second downward
 constexpr float kLandingCooldown = 50.0f; // frames
 constexpr size_t kFullBoard = 80;
 constexpr float kHealthyFps = 40.0f;
-
-struct BurstColour
-{
-    int red, green, blue;
-};
-constexpr BurstColour kBurstColours[Gemrow::kColourCount] = {
-    {255, 85, 150}, {70, 200, 255}, {120, 255, 65}, {255, 255, 0}};
 
 bool ValidIndex(const GameState& game, int index)
 {
@@ -117,27 +110,6 @@ void SpreadMarks(GameState& game)
 // [clearing]
 //-----------------------------------------------------------------------------
 
-void Burst(const Block& block)
-{
-    const uint32_t burst =
-        Engine::CreateParticles(Engine::GetSpriteXByOffset(block.sprite), Engine::GetSpriteYByOffset(block.sprite));
-    Engine::SetParticlesImage(burst, Engine::LoadImage("star-particle.png"));
-    Engine::SetParticlesSize(burst, 150);
-    Engine::SetParticlesLife(burst, 1);
-    Engine::SetParticlesAngle(burst, 90);
-    Engine::SetParticlesRotationRange(burst, -180, 180);
-    Engine::SetParticlesDirection(burst, 0, -25);
-    Engine::SetParticlesFrequency(burst, 75);
-    Engine::SetParticlesMax(burst, 15);
-    Engine::SetParticlesVelocityRange(burst, 3, 6);
-    const BurstColour& c = kBurstColours[block.colour];
-    Engine::AddParticlesColorKeyFrame(burst, 0.0f, c.red, c.green, c.blue, 255);
-    Engine::AddParticlesColorKeyFrame(burst, 0.5f, c.red, c.green, c.blue, 30);
-    Engine::AddParticlesColorKeyFrame(burst, 1.0f, 255, 255, 255, 0);
-    Engine::AddParticlesScaleKeyFrame(burst, 0.0f, 0.2f);
-    Engine::AddParticlesScaleKeyFrame(burst, 1.0f, 1.5f);
-}
-
 void ClearGroup(GameState& game)
 {
     // 2 doubled once per block; the board's largest group (89) needs 91 bits.
@@ -158,7 +130,8 @@ void ClearGroup(GameState& game)
             ++i;
             continue;
         }
-        Burst(game.blocks[i]);
+        const Block& block = game.blocks[i];
+        Gemrow::Burst(Engine::GetSpriteXByOffset(block.sprite), Engine::GetSpriteYByOffset(block.sprite), block.colour);
         Engine::DeleteSprite(game.blocks[i].sprite);
         game.blocks.erase(game.blocks.begin() + static_cast<std::ptrdiff_t>(i));
     }
@@ -316,4 +289,39 @@ int App::Loop()
     Engine::UpdateAllTweens(Engine::GetFrameTime());
     Engine::Sync();
     return Engine::GetRawKeyState(kKeyEscape) ? 1 : 0;
+}
+
+//-----------------------------------------------------------------------------
+// [burst]
+//-----------------------------------------------------------------------------
+
+namespace
+{
+struct BurstColour
+{
+    int red, green, blue;
+};
+constexpr BurstColour kBurstColours[Gemrow::kColourCount] = {
+    {255, 85, 150}, {70, 200, 255}, {120, 255, 65}, {255, 255, 0}};
+} // namespace
+
+uint32_t Gemrow::Burst(float x, float y, int colour)
+{
+    const uint32_t burst = Engine::CreateParticles(x, y);
+    Engine::SetParticlesImage(burst, Engine::LoadImage("star-particle.png"));
+    Engine::SetParticlesSize(burst, 150);
+    Engine::SetParticlesLife(burst, 1);
+    Engine::SetParticlesAngle(burst, 90);
+    Engine::SetParticlesRotationRange(burst, -180, 180);
+    Engine::SetParticlesDirection(burst, 0, -25);
+    Engine::SetParticlesFrequency(burst, 75);
+    Engine::SetParticlesMax(burst, 15);
+    Engine::SetParticlesVelocityRange(burst, 3, 6);
+    const BurstColour& c = kBurstColours[colour];
+    Engine::AddParticlesColorKeyFrame(burst, 0.0f, c.red, c.green, c.blue, 255);
+    Engine::AddParticlesColorKeyFrame(burst, 0.5f, c.red, c.green, c.blue, 30);
+    Engine::AddParticlesColorKeyFrame(burst, 1.0f, 255, 255, 255, 0);
+    Engine::AddParticlesScaleKeyFrame(burst, 0.0f, 0.2f);
+    Engine::AddParticlesScaleKeyFrame(burst, 1.0f, 1.5f);
+    return burst;
 }

@@ -80,6 +80,10 @@ struct GameState
 GameState& State();
 void ResetState(); // back to process start, so tests can run the game more than once
 
+// The particle burst a cleared block leaves at (x, y) in its colour's tint: an emitter and its own
+// star image, which the game never deletes. Returns the emitter.
+uint32_t Burst(float x, float y, int colour);
+
 // The C library's generator as the deal depends on it: the same colours on every run and machine.
 int NextRandom(); // 0 to 32767
 

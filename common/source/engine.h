@@ -554,6 +554,7 @@ public:
     static uint32_t CreateParticles(float x, float y);               // new emitter id at (x, y), 0 on failure
     static void CreateParticles(uint32_t id, float x, float y);      // same under a chosen id
     static void DeleteParticles(uint32_t id);                        // unknown ids ignored
+    static int GetParticlesExists(uint32_t id);                      // 1 if the id holds an emitter
     static void SetParticlesPosition(uint32_t id, float x, float y); // flying particles stay where they are
     static void SetParticlesDepth(uint32_t id, int depth);           // draw depth among sprites, default 10
     static void SetParticlesFrequency(uint32_t id, float perSecond); // 0 to 500, default 10

@@ -1,17 +1,10 @@
 // The real Gemrow App on the headless platform: a NullRenderer, the virtual clock and the headless
 // audio, driven by injected pointer and key events one App::Loop at a time.
-#include "common/source/core/app.h"
-#include "common/source/core/shell.h"
-#include "common/source/display/display.h"
-#include "common/source/engine.h"
-#include "game/gemrow_state.h"
-#include "platform/headless/source/headless.h"
-#include "tests/support/headless_engine.h"
+#include "tests/game/gemrow_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,71 +32,32 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_Root =
             std::filesystem::temp_directory_path() / ("gemrow_test_" + std::to_string(getpid()) + "_" + info->name());
-        Orv::Testing::StartHeadless(m_Root, "gemrow");
-        // The media folder is the executable's folder.
-        for (const auto& entry : std::filesystem::directory_iterator(GEMROW_MEDIA_DIR))
-            std::filesystem::copy_file(entry.path(), m_Root / "bin" / entry.path().filename());
-        for (const std::string& name : MissingFiles()) std::filesystem::remove(m_Root / "bin" / name);
-        BeforeStart();
-        ASSERT_NE(Orv::Testing::StartOnNullRenderer(1920, 1080), nullptr);
+        ASSERT_TRUE(Gemrow::Testing::StartGame(m_Root, MissingFiles(), Machine()));
         App::Begin();
     }
 
-    // The machine as a test wants it before the engine starts.
-    virtual void BeforeStart() {}
+    // What shapes the pretend machine before the engine starts, if anything.
+    virtual void (*Machine() const)() { return nullptr; }
 
     // Media files a test takes away before the game starts.
     virtual std::vector<std::string> MissingFiles() const { return {}; }
 
-    void TearDown() override { Orv::Testing::StopHeadless(m_Root); }
+    void TearDown() override { Gemrow::Testing::StopGame(m_Root); }
 
     Gemrow::GameState& Game() { return Gemrow::State(); }
 
-    int Frame() { return App::Loop(); }
-    void Frames(int count)
+    static int Frame() { return Gemrow::Testing::Frame(); }
+    static void Frames(int count)
     {
         for (int i = 0; i < count; ++i) Frame();
     }
 
-    static void Send(const Event& event) { Orv::HandleWindowEvent(event); }
-    static void MoveTo(float x, float y)
-    {
-        Event move;
-        move.type = EventType::MouseMove;
-        // The window-to-virtual mapping is linear: invert it from two points.
-        const float x0 = Orv::WindowToVirtualX(0), xs = Orv::WindowToVirtualX(1) - x0;
-        const float y0 = Orv::WindowToVirtualY(0), ys = Orv::WindowToVirtualY(1) - y0;
-        move.x = static_cast<int>(std::lround((x - x0) / xs));
-        move.y = static_cast<int>(std::lround((y - y0) / ys));
-        Send(move);
-        Send(move); // the first move only creates the mouse
-    }
-    static void Button(bool down)
-    {
-        Event button;
-        button.type = EventType::MouseButton;
-        button.down = down;
-        Send(button);
-    }
-    // A press and a release at a virtual point. The pointer's edges are taken at the end of a frame,
-    // so the game sees each one in the frame after it arrives.
-    void Click(float x, float y)
-    {
-        MoveTo(x, y);
-        Button(true);
-        Frame();
-        Button(false);
-        Frame();
-        Frame();
-    }
-    void ClickBlock(uint32_t sprite) { Click(Engine::GetSpriteXByOffset(sprite), Engine::GetSpriteYByOffset(sprite)); }
-
-    bool Settled()
-    {
-        for (const Gemrow::Block& block : Game().blocks)
-            if (Engine::GetSpritePhysicsVelocityY(block.sprite) > 2.0f) return false;
-        return !Game().blocks.empty();
-    }
+    static void Send(const Event& event) { Gemrow::Testing::Send(event); }
+    static void MoveTo(float x, float y) { Gemrow::Testing::MoveTo(x, y); }
+    static void Button(bool down) { Gemrow::Testing::Button(down); }
+    static void Click(float x, float y) { Gemrow::Testing::Click(x, y); }
+    static void ClickBlock(uint32_t sprite) { Gemrow::Testing::ClickSprite(sprite); }
+    static bool Settled() { return Gemrow::Testing::Settled(); }
     // Frames until the board is full and nothing has fallen for half a second (rows dropped on
     // each other can rest for a moment before they slide apart), bounded so a board that never
     // settles fails instead of hanging.
@@ -372,11 +326,14 @@ TEST_P(GemrowMissingMediaTest, TheGameStillReachesPlay)
 class GemrowSmallDesktopTest : public GemrowPlayTest
 {
 protected:
-    void BeforeStart() override
+    void (*Machine() const)() override
     {
-        Orv::Headless::SetPrimaryDisplaySize(1366, 768);
-        Orv::Headless::SetVirtualScreen(0, 0, 1366, 768);
-        Orv::Platform::CreateMainWindow(0, 0, 1024, 768, false);
+        return []
+        {
+            Orv::Headless::SetPrimaryDisplaySize(1366, 768);
+            Orv::Headless::SetVirtualScreen(0, 0, 1366, 768);
+            Orv::Platform::CreateMainWindow(0, 0, 1024, 768, false);
+        };
     }
 };
 

@@ -90,6 +90,14 @@ TEST_F(ParticleTest, TheGamesEmitterEmitsFifteenInTwelveFramesThenFinishes)
     Engine::ResetParticleCount(id);
     Engine::UpdateParticles(id, step);
     EXPECT_EQ(Emitter(id).GetEmitted(), 1);
+    // A finished emitter skips its pool; the new particles must still fly and be drawn.
+    EXPECT_EQ(AliveCount(id), 1);
+    Engine::UpdateParticles(id, step);
+    bool aged = false;
+    for (uint32_t i = 0; i < Emitter(id).GetPoolSize(); i++)
+        if (Emitter(id).GetParticle(i).alive) aged = aged || Emitter(id).GetParticle(i).age > step * 1.5f;
+    EXPECT_TRUE(aged);
+    EXPECT_FALSE(RenderFrame().empty());
 }
 
 TEST_F(ParticleTest, TheMaximumIsCheckedBeforeTheBurst)
@@ -406,6 +414,19 @@ TEST_F(ParticleDrawTest, SizeZeroDrawsNothingVisible)
     for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(draws[0].vertices[static_cast<size_t>(i)].x, draws[0].vertices[0].x);
 }
 
+// Counting emitters by id: a created one exists until deleted, under an automatic or a chosen id.
+TEST_F(ParticleTest, ExistsFollowsCreationAndDeletion)
+{
+    const uint32_t automatic = Engine::CreateParticles(0, 0);
+    Engine::CreateParticles(7, 0, 0);
+    EXPECT_EQ(Engine::GetParticlesExists(automatic), 1);
+    EXPECT_EQ(Engine::GetParticlesExists(7), 1);
+    EXPECT_EQ(Engine::GetParticlesExists(0), 0);
+    Engine::DeleteParticles(automatic);
+    EXPECT_EQ(Engine::GetParticlesExists(automatic), 0);
+    EXPECT_EQ(Engine::GetParticlesExists(7), 1);
+}
+
 TEST_F(ParticleTest, BadInputGetsTheFamilysMessages)
 {
     uint32_t id = Engine::CreateParticles(0, 0);
@@ -444,6 +465,7 @@ TEST_F(ParticleTest, BadInputGetsTheFamilysMessages)
         {[&] { Engine::SetParticlesTransparency(id, 3); },
          "Failed to set particle emitter " + e + " transparency, mode must be 0, 1 or 2"},
         {[] { Engine::DeleteParticles(5); }, ""},
+        {[] { Engine::GetParticlesExists(5); }, ""},
     };
     for (const Case& test : cases) EXPECT_EQ(MessageOf(test.call), test.message);
     EXPECT_FLOAT_EQ(Engine::GetParticlesFrequency(id), 10);

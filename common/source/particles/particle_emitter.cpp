@@ -256,6 +256,7 @@ void cParticleEmitter::Emit(float stretch)
     }
     p.scale = m_ScaleKeys.empty() ? 1.0f : m_ScaleKeys.front().scale;
     p.alive = 1;
+    m_iFlags |= kSomeAlive;
     if (++m_iRingIndex >= m_iPoolSize) m_iRingIndex = 0;
     if (m_iEmitted < INT32_MAX) m_iEmitted++;
     m_fAccumulator -= 1;
@@ -282,6 +283,9 @@ void cParticleEmitter::Update(float step)
         float stretch = GetDisplay().stretch;
         while (m_fAccumulator >= 1) Emit(stretch);
     }
+    // Only emission brings particles to life, so an emitter that has run out (the game keeps every
+    // burst it ever made) costs a flag test a frame, not a walk of its pool.
+    if (!(m_iFlags & kSomeAlive)) return;
 
     const float life = m_fLife;
     const bool faceDirection = (m_iFlags & kFaceDirection) != 0;

@@ -140,6 +140,8 @@ void Engine::CreateParticles(uint32_t id, float x, float y)
 
 void Engine::DeleteParticles(uint32_t id) { delete g_Particles.table.Remove(id); }
 
+int Engine::GetParticlesExists(uint32_t id) { return g_Particles.table.Find(id) ? 1 : 0; }
+
 //-----------------------------------------------------------------------------
 // [setters]
 //-----------------------------------------------------------------------------
