@@ -5,13 +5,12 @@
 
 #include "common/source/core/app.h"
 #include "common/source/core/shell.h"
-#include "common/source/display/display.h"
 #include "common/source/engine.h"
+#include "game/driver/gemrow_driver.h"
 #include "game/gemrow_state.h"
 #include "platform/headless/source/headless.h"
 #include "tests/support/headless_engine.h"
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,27 +46,8 @@ inline int Frame()
 }
 
 inline void Send(const Orv::Platform::Event& event) { Orv::HandleWindowEvent(event); }
-
-inline void MoveTo(float x, float y)
-{
-    Orv::Platform::Event move;
-    move.type = Orv::Platform::EventType::MouseMove;
-    // The window-to-virtual mapping is linear: invert it from two points.
-    const float x0 = Orv::WindowToVirtualX(0), xs = Orv::WindowToVirtualX(1) - x0;
-    const float y0 = Orv::WindowToVirtualY(0), ys = Orv::WindowToVirtualY(1) - y0;
-    move.x = static_cast<int>(std::lround((x - x0) / xs));
-    move.y = static_cast<int>(std::lround((y - y0) / ys));
-    Send(move);
-    Send(move); // the first move only creates the mouse
-}
-
-inline void Button(bool down)
-{
-    Orv::Platform::Event button;
-    button.type = Orv::Platform::EventType::MouseButton;
-    button.down = down;
-    Send(button);
-}
+using Driver::Button;
+using Driver::MoveTo;
 
 // A press and a release at a virtual point. The pointer's edges are taken at the end of a frame, so
 // the game sees each one in the frame after it arrives: three frames in all.
@@ -87,11 +67,6 @@ inline void ClickSprite(uint32_t sprite)
 }
 
 // No block falls faster than the game's limit for taking a release, and there is a board at all.
-inline bool Settled()
-{
-    for (const Block& block : State().blocks)
-        if (Orv::Engine::GetSpritePhysicsVelocityY(block.sprite) > 2.0f) return false;
-    return !State().blocks.empty();
-}
+inline bool Settled() { return Driver::BlocksResting(); }
 
 } // namespace Gemrow::Testing

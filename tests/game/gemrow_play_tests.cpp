@@ -74,37 +74,6 @@ protected:
 
     void DismissTitle() { Click(100, 100); }
 
-    // Blocks of the same colour touching side by side or one on the other, as the probes see them.
-    bool Neighbours(const Gemrow::Block& a, const Gemrow::Block& b)
-    {
-        if (a.colour != b.colour) return false;
-        const float dx = std::fabs(Engine::GetSpriteXByOffset(a.sprite) - Engine::GetSpriteXByOffset(b.sprite));
-        const float dy = std::fabs(Engine::GetSpriteYByOffset(a.sprite) - Engine::GetSpriteYByOffset(b.sprite));
-        return (dx < 1.0f && dy < 81.0f) || (dy < 1.0f && dx < 81.0f);
-    }
-    // The connected same-colour groups of the board, as lists of indices.
-    std::vector<std::vector<size_t>> Groups()
-    {
-        const auto& blocks = Game().blocks;
-        std::vector<int> seen(blocks.size(), 0);
-        std::vector<std::vector<size_t>> groups;
-        for (size_t start = 0; start < blocks.size(); ++start)
-        {
-            if (seen[start]) continue;
-            std::vector<size_t> group{start};
-            seen[start] = 1;
-            for (size_t k = 0; k < group.size(); ++k)
-                for (size_t j = 0; j < blocks.size(); ++j)
-                    if (!seen[j] && Neighbours(blocks[group[k]], blocks[j]))
-                    {
-                        seen[j] = 1;
-                        group.push_back(j);
-                    }
-            groups.push_back(group);
-        }
-        return groups;
-    }
-
     uint64_t BoardHash()
     {
         uint64_t hash = 14695981039346656037ull;
@@ -160,16 +129,14 @@ TEST_F(GemrowPlayTest, ScriptedPlay)
     EXPECT_EQ(TextOf(Game().scoreText), "Score: 0");
 
     // A group of exactly three.
-    std::vector<size_t> three;
-    for (const auto& group : Groups())
+    std::vector<uint32_t> groupSprites;
+    for (const auto& group : Gemrow::Driver::Groups())
         if (group.size() == 3)
         {
-            three = group;
+            groupSprites = group;
             break;
         }
-    ASSERT_EQ(three.size(), 3u);
-    std::vector<uint32_t> groupSprites;
-    for (size_t i : three) groupSprites.push_back(Game().blocks[i].sprite);
+    ASSERT_EQ(groupSprites.size(), 3u);
 
     ClickBlock(groupSprites[0]);
     EXPECT_EQ(Engine::GetSpriteColorAlpha(groupSprites[0]), 150);
@@ -182,10 +149,7 @@ TEST_F(GemrowPlayTest, ScriptedPlay)
 
     // The probes rest on the block visited last and, being later in the sprite table, answer
     // there; release on another block of the group.
-    uint32_t target = 0;
-    for (uint32_t sprite : groupSprites)
-        if (Engine::GetSpriteHit(Engine::GetSpriteXByOffset(sprite), Engine::GetSpriteYByOffset(sprite)) == sprite)
-            target = sprite;
+    const uint32_t target = Gemrow::Driver::ClearTarget(groupSprites);
     ASSERT_NE(target, 0u);
     ClickBlock(target);
     EXPECT_EQ(Game().score, 16u);
