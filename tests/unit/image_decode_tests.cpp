@@ -316,6 +316,56 @@ TEST_F(ImageCorpusTest, JpegsLoadLikeABareDecodeOrAreRefused)
     EXPECT_EQ(Engine::GetErrorMode(), 1); // the decode was abandoned, the process goes on
 }
 
+TEST_F(ImageCorpusTest, FilesDecodedAsTheyAreReadMatchTheirDecodeFromMemory)
+{
+    // The file path feeds the libraries chunk by chunk; the memory path hands them the whole file.
+    // Truncated and corrupt files must end the same way on both.
+    int compared = 0;
+    for (const char* folder : {"png", "jpeg"})
+        for (const fs::path& path : CorpusFiles(folder))
+        {
+            const std::string file = path.filename().string();
+            std::vector<uint8_t> bytes = ReadFile(path);
+            DecodedImage memory, streamed;
+            const bool png = std::string(folder) == "png";
+            const bool fromMemory =
+                png ? DecodePNG(bytes.data(), bytes.size(), memory) : DecodeJPEG(bytes.data(), bytes.size(), memory);
+            const bool fromFile = LoadPictureFile(("raw:" + path.string()).c_str(), streamed);
+            TakeReportedLines();
+            ASSERT_EQ(fromFile, fromMemory) << file;
+            if (!fromFile) continue;
+            EXPECT_EQ(streamed.width, memory.width) << file;
+            EXPECT_EQ(streamed.height, memory.height) << file;
+            EXPECT_TRUE(streamed.pixels == memory.pixels) << file;
+            EXPECT_EQ(streamed.opaque, memory.opaque) << file;
+            for (size_t i = 3; memory.opaque && i < memory.pixels.size(); i += 4)
+                ASSERT_EQ(memory.pixels[i], 255) << file;
+            compared++;
+        }
+    EXPECT_GT(compared, 160);
+}
+
+TEST_F(ImageCorpusTest, ADecoderWritesIntoTheBufferItIsHandedWhenItIsLargeEnough)
+{
+    std::vector<uint8_t> large = ReadFile(kCorpus / "jpeg" / "app13-multiple.jpg");
+    std::vector<uint8_t> small = ReadFile(kCorpus / "png" / "basn2c08.png");
+    DecodedImage reused, fresh;
+    ASSERT_TRUE(DecodeJPEG(large.data(), large.size(), reused));
+    const uint8_t* buffer = reused.pixels.data();
+    ASSERT_TRUE(DecodePNG(small.data(), small.size(), reused));
+    ASSERT_TRUE(DecodePNG(small.data(), small.size(), fresh));
+    EXPECT_EQ(reused.pixels.data(), buffer);
+    EXPECT_TRUE(reused.pixels == fresh.pixels);
+    ASSERT_TRUE(DecodeJPEG(large.data(), large.size(), reused));
+    EXPECT_EQ(reused.pixels.data(), buffer);
+
+    // A failed decode leaves no picture but keeps the memory for the next one.
+    const uint8_t junk[16] = {0x89, 'P', 'N', 'G'};
+    EXPECT_FALSE(DecodePNG(junk, sizeof(junk), reused));
+    EXPECT_TRUE(reused.pixels.empty());
+    EXPECT_EQ(reused.pixels.data(), buffer);
+}
+
 TEST_F(ImageCorpusTest, CmykJpegIsConvertedToColour)
 {
     // The sample is red lettering on black, stored as inverted (Adobe) CMYK.
@@ -370,7 +420,9 @@ TEST_F(ImageCorpusTest, GifsGiveTheirFramesOrAreRefused)
         EXPECT_EQ(gif.first.width, c.width) << c.file;
         EXPECT_EQ(gif.first.height, c.height) << c.file;
         EXPECT_EQ(gif.frames.size(), c.frames) << c.file;
-        EXPECT_EQ(Inflate(gif.frames[0], gif.first), gif.first.pixels) << c.file;
+        EXPECT_EQ(Inflate(gif.frames[0], gif.first),
+                  std::vector<uint8_t>(gif.first.pixels.begin(), gif.first.pixels.end()))
+            << c.file;
     }
 }
 

@@ -7,6 +7,8 @@
 // them may run on the image cache thread: they touch no engine object.
 #pragma once
 
+#include "renderer/pixel_buffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,7 +34,14 @@ struct DecodedImage
 {
     uint32_t width = 0;
     uint32_t height = 0;
-    std::vector<uint8_t> pixels; // width * height * 4
+    // width * height * 4. A decoder writes into the buffer it is handed, so a caller that hands in
+    // a spare buffer large enough gets its picture without any allocation.
+    PixelBuffer pixels;
+    // Set by the decoder when the file's format has no alpha, so every alpha is 255.
+    bool opaque = false;
+    // Set by the caller that pads the picture to power-of-two sides afterwards: the decoder then
+    // reserves room for the padded texture, so padding in place needs no second buffer.
+    bool roomForPowerOfTwo = false;
 };
 
 struct GifFrame
@@ -47,11 +56,19 @@ struct DecodedGif
     std::vector<GifFrame> frames;
 };
 
+// Reads up to length bytes into buffer and returns how many it read (0 at the end).
+using ByteReadFn = int (*)(void* user, uint8_t* buffer, int length);
+using GifReadFn = ByteReadFn;
+
 bool DecodePNG(const uint8_t* data, size_t size, DecodedImage& out);
 bool DecodeJPEG(const uint8_t* data, size_t size, DecodedImage& out);
+// The same, reading the file as it decodes instead of from a copy of it in memory.
+bool DecodePNG(ByteReadFn read, void* user, DecodedImage& out);
+bool DecodeJPEG(ByteReadFn read, void* user, DecodedImage& out);
 
-// Reads up to length bytes into buffer and returns how many it read.
-using GifReadFn = int (*)(void* user, uint8_t* buffer, int length);
+// Sizes out.pixels for a width x height picture (and the room asked for), keeping its memory
+// when it is large enough. For the decoders.
+void SizeDecodedPixels(DecodedImage& out, uint32_t width, uint32_t height);
 // Reports "Failed to load gif image" or "Failed to parse gif image" itself.
 bool DecodeGIF(GifReadFn read, void* user, DecodedGif& out, const GifLimits& limits = GifLimits{});
 

@@ -73,7 +73,7 @@ bool SkipImageData(GifFileType* gif)
 }
 
 // Reads one frame's rows onto the canvas. False when the data is broken.
-bool ReadFrame(GifFileType* gif, const FrameState& state, std::vector<uint8_t>& canvas, uint32_t screenWidth,
+bool ReadFrame(GifFileType* gif, const FrameState& state, PixelBuffer& canvas, uint32_t screenWidth,
                uint32_t screenHeight, std::vector<GifPixelType>& row)
 {
     const GifImageDesc& desc = gif->Image;
@@ -119,7 +119,7 @@ bool ReadFrame(GifFileType* gif, const FrameState& state, std::vector<uint8_t>& 
     return true;
 }
 
-void FillCanvas(std::vector<uint8_t>& canvas, const Colour& colour)
+void FillCanvas(PixelBuffer& canvas, const Colour& colour)
 {
     for (size_t i = 0; i < canvas.size(); i += 4) memcpy(canvas.data() + i, colour.rgba, 4);
 }
@@ -146,7 +146,7 @@ Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits)
         const GifColorType& colour = gif->SColorMap->Colors[gif->SBackGroundColor];
         background = Colour{{colour.Red, colour.Green, colour.Blue, 255}};
     }
-    std::vector<uint8_t> canvas(canvasPixels * 4);
+    PixelBuffer canvas(canvasPixels * 4);
     auto fillBackground = [&](const FrameState& state)
     {
         Colour fill = gif->SColorMap ? background : Colour{{0, 0, 0, 0}};
