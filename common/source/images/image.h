@@ -47,6 +47,9 @@ public:
     bool LoadResized(const char* file, float scaleX, float scaleY, bool blackIsAlpha);
     // Sizes RGBA (format 0) or alpha-only (format 2) pixels for the device and uploads them.
     bool LoadFromData(int width, int height, const uint8_t* pixels, uint32_t format);
+    // LoadFromData of a decoded RGBA picture whose buffer the image may keep or give to the
+    // renderer (the picture's buffer is left empty).
+    bool UploadDecoded(DecodedImage& picture);
     // Makes this image the named rectangle of the parent's sub-image table.
     bool LoadSubImage(cImage* parent, const char* name);
     // Makes this image a rectangle of the parent's picture given in its pixels (font cells,
@@ -115,6 +118,8 @@ public:
 
 private:
     void ResetForLoad();
+    uint32_t TextureFlagsFromDefaults(uint32_t format) const;
+    bool Upload(int width, int height, const uint8_t* pixels, PixelBuffer* owned, uint32_t format, bool opaque);
     bool LoadBuiltin(const struct BuiltinImage& builtin);
     bool LoadMissing();
     bool Substitute();
