@@ -222,6 +222,8 @@ bool cImage::LoadGif(const char* file, DecodedImage& first)
     m_Frames = std::move(gif.frames);
     m_iFrameWidth = first.width;
     m_iFrameHeight = first.height;
+    // Each later frame is drawn onto the canvas the one before it left.
+    if (m_Frames.size() > 1) m_Canvas = first.pixels;
     m_iCurrentFrame = 0;
     m_dFrameStart = 0;
     g_Images.animated.push_back(this);
@@ -619,6 +621,7 @@ void cImage::ReleaseFrames()
 {
     m_Frames.clear();
     m_Frames.shrink_to_fit();
+    PixelBuffer().swap(m_Canvas);
     m_iCurrentFrame = 0;
     m_dFrameStart = 0;
     RemoveAnimated(this);
@@ -637,17 +640,26 @@ void cImage::UpdateFrame(double now)
 
     m_iCurrentFrame = (m_iCurrentFrame + 1) % m_Frames.size();
     const GifFrame& frame = m_Frames[m_iCurrentFrame];
-    DecodedImage picture = TakeSpare();
-    picture.width = m_iFrameWidth;
-    picture.height = m_iFrameHeight;
-    picture.pixels.resize(size_t{m_iFrameWidth} * m_iFrameHeight * 4);
-    if (DecompressPixels(frame.compressed.data(), frame.compressed.size(), picture.pixels.data(),
-                         picture.pixels.size()))
+    PixelBuffer rectangle;
+    if (m_Canvas.size() == size_t{m_iFrameWidth} * m_iFrameHeight * 4 &&
+        ApplyGifFrame(frame, m_Canvas.data(), m_iFrameWidth, m_iFrameHeight, rectangle))
     {
-        if (m_bBlackIsAlpha) ApplyBlackIsAlpha(picture.pixels.data(), m_iFrameWidth, m_iFrameHeight);
-        UploadDecoded(picture);
+        if (m_bBlackIsAlpha)
+        {
+            // The canvas keeps the file's colours for the frames to come.
+            DecodedImage picture = TakeSpare();
+            picture.width = m_iFrameWidth;
+            picture.height = m_iFrameHeight;
+            picture.pixels.assign(m_Canvas.begin(), m_Canvas.end());
+            ApplyBlackIsAlpha(picture.pixels.data(), m_iFrameWidth, m_iFrameHeight);
+            UploadDecoded(picture);
+        }
+        else
+        {
+            LoadFromData(static_cast<int>(m_iFrameWidth), static_cast<int>(m_iFrameHeight), m_Canvas.data(),
+                         kFormatRGBA);
+        }
     }
-    KeepSpare(picture.pixels);
     m_dFrameStart = now;
 }
 

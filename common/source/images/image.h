@@ -3,8 +3,8 @@
 // A root image owns a texture. A sub-image is a named rectangle of its root's texture that acts
 // as an image of its own (sprites and texts draw it like any image); it has a parent and no
 // texture. Sub-image rectangles come from the root's side file (" subimages.txt" or ".atlas")
-// or from a built-in table. Animated GIFs keep every frame compressed and upload the current
-// one when the frame step moves on.
+// or from a built-in table. Animated GIFs keep what each frame changes, compressed, and the
+// current canvas; the frame step draws the next frame onto it and uploads it.
 //
 // Everything here belongs to the main thread; the image cache thread touches no image.
 #pragma once
@@ -152,6 +152,7 @@ private:
     std::unique_ptr<std::array<cImage*, 96>> m_pCharacters;
     std::unique_ptr<std::array<cImage*, 128>> m_pExtendedCharacters;
     std::vector<GifFrame> m_Frames;
+    PixelBuffer m_Canvas;       // the current frame's canvas, when there is more than one frame
     uint32_t m_iFrameWidth = 0; // the GIF canvas, before any resize for the device
     uint32_t m_iFrameHeight = 0;
     bool m_bBlackIsAlpha = false; // applied again to every frame shown

@@ -9,8 +9,7 @@ void SizeDecodedPixels(DecodedImage& out, uint32_t width, uint32_t height)
 {
     out.width = width;
     out.height = height;
-    if (out.roomForPowerOfTwo)
-        out.pixels.reserve(size_t{NextPowerOfTwo(width)} * NextPowerOfTwo(height) * 4);
+    if (out.roomForPowerOfTwo) out.pixels.reserve(size_t{NextPowerOfTwo(width)} * NextPowerOfTwo(height) * 4);
     out.pixels.resize(size_t{width} * height * 4);
 }
 
