@@ -5,7 +5,7 @@
 // Also counts the allocations of picture size one load makes (at most one is the aim), and
 // times a GIF whose huge screen holds only eight 1 x 1 frames, with its animation stepped.
 //
-// Usage: image_load_bench [rounds]   (default 20)
+// Usage: image_load_bench [rounds] [nogif]   (default 20 rounds; nogif leaves out the GIF timings)
 #include "common/source/engine.h"
 #include "common/source/images/decode/image_decode.h"
 #include "common/source/images/image.h"
@@ -225,8 +225,11 @@ int main(int argc, char** argv)
         withinOne = withinOne && format.firstAllocations <= 1 && format.mostAllocations <= 1;
     }
     // The largest screen the limits allow, then one beyond them.
-    TimeSparseGif(root, 4096);
-    TimeSparseGif(root, 8192);
+    if (argc <= 2 || std::string(argv[2]) != "nogif")
+    {
+        TimeSparseGif(root, 4096);
+        TimeSparseGif(root, 8192);
+    }
 
     if (decoded == 0) printf("nothing was decoded\n");
     Orv::Testing::StopHeadless(root);
