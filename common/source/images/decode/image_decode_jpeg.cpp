@@ -199,6 +199,9 @@ bool ReadJpeg(jpeg_decompress_struct* info, JpegErrorManager* manager, JpegRead*
         if (jpeg_read_scanlines(info, &row, 1) != 1) break;
         ConvertRow(read->row.data(), components, adobeInverted, width, dst);
     }
+    // Rows the library never delivered are not left as whatever the buffer held before.
+    const size_t delivered = size_t{info->output_scanline} * stride;
+    std::fill(out.pixels.begin() + static_cast<std::ptrdiff_t>(delivered), out.pixels.end(), uint8_t{0});
     jpeg_finish_decompress(info);
     return true;
 }
