@@ -222,8 +222,16 @@ bool cImage::LoadGif(const char* file, DecodedImage& first)
     m_Frames = std::move(gif.frames);
     m_iFrameWidth = first.width;
     m_iFrameHeight = first.height;
-    // Each later frame is drawn onto the canvas the one before it left.
-    if (m_Frames.size() > 1) m_Canvas = first.pixels;
+    // Each later frame is drawn onto the canvas the one before it left. The decoder's canvas is
+    // at the last frame; the first frame fills it, so drawing that gives the first canvas again.
+    if (m_Frames.size() > 1)
+    {
+        m_Canvas.swap(gif.last);
+        PixelBuffer rectangle;
+        if (m_Canvas.size() != first.pixels.size() ||
+            !ApplyGifFrame(m_Frames[0], m_Canvas.data(), m_iFrameWidth, m_iFrameHeight, rectangle))
+            m_Canvas = first.pixels;
+    }
     m_iCurrentFrame = 0;
     m_dFrameStart = 0;
     g_Images.animated.push_back(this);

@@ -61,6 +61,9 @@ struct DecodedGif
 {
     DecodedImage first; // the canvas after the first frame
     std::vector<GifFrame> frames;
+    // The canvas after the last frame, when there is more than one: memory an animation can go on
+    // drawing into.
+    PixelBuffer last;
 };
 
 // Reads up to length bytes into buffer and returns how many it read (0 at the end).

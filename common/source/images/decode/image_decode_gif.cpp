@@ -146,7 +146,7 @@ void ClipToScreen(const GifImageDesc& desc, uint32_t screenWidth, uint32_t scree
     frame.height = std::min(static_cast<uint32_t>(desc.Height), screenHeight - top);
 }
 
-Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits)
+Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits, PixelBuffer& canvas)
 {
     const uint32_t screenWidth = static_cast<uint32_t>(gif->SWidth);
     const uint32_t screenHeight = static_cast<uint32_t>(gif->SHeight);
@@ -161,7 +161,7 @@ Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits)
         const GifColorType& colour = gif->SColorMap->Colors[gif->SBackGroundColor];
         background = Colour{{colour.Red, colour.Green, colour.Blue, 255}};
     }
-    PixelBuffer canvas(canvasPixels * 4);
+    canvas.resize(canvasPixels * 4);
     PixelBuffer rectangle;
 
     std::vector<GifPixelType> row;
@@ -263,7 +263,9 @@ bool DecodeGIF(GifReadFn read, void* user, DecodedGif& out, const GifLimits& lim
         return false;
     }
 
-    Outcome outcome = WalkRecords(gif, out, limits);
+    PixelBuffer canvas;
+    Outcome outcome = WalkRecords(gif, out, limits, canvas);
+    if (out.frames.size() > 1) out.last.swap(canvas);
     DGifCloseFile(gif, &error);
     if (outcome == Outcome::TooLarge || out.frames.empty())
     {
