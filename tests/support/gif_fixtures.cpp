@@ -19,8 +19,8 @@ std::vector<uint8_t> SparseFramesGif(uint32_t side)
     std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
     PutShort(out, side);
     PutShort(out, side);
-    out.insert(out.end(), {0x80, 0, 0});                // two-entry global table, background 0
-    out.insert(out.end(), {0, 0, 0, 255, 255, 255});    // black, white
+    out.insert(out.end(), {0x80, 0, 0});             // two-entry global table, background 0
+    out.insert(out.end(), {0, 0, 0, 255, 255, 255}); // black, white
     for (uint32_t frame = 0; frame < 8; frame++)
     {
         if (frame > 0) out.insert(out.end(), {0x21, 0xF9, 4, 0x04, 10, 0, 0, 0}); // disposal 1, 10/100 s
