@@ -1,23 +1,47 @@
 // Loading a 1920 x 1080 picture through the engine against a bare library decode of the same
-// file, for PNG and for JPEG. Prints the time of each and their ratio, so what the engine adds
+// file, for PNG and for JPEG. The two run in turn, round after round, so a machine whose speed
+// drifts slows both alike; prints the median of each and their ratio, so what the engine adds
 // (file lookup, RGBA expansion, alpha mask, upload to a NullRenderer) reads as one number.
+// Also counts the allocations of picture size one load makes (at most one is the aim), and
+// times a GIF whose huge screen holds only eight 1 x 1 frames, with its animation stepped.
 //
-// Usage: image_load_bench [rounds]   (default 20)
+// Usage: image_load_bench [rounds] [nogif]   (default 20 rounds; nogif leaves out the GIF timings)
 #include "common/source/engine.h"
 #include "common/source/images/decode/image_decode.h"
+#include "common/source/images/image.h"
+#include "tests/support/gif_fixtures.h"
 #include "tests/support/headless_engine.h"
 
 #include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
+
+// Every allocation through operator new in this program is seen here, so a load's buffers of
+// picture size can be counted. Zero-cost apart from one comparison.
+namespace
+{
+std::atomic<size_t> g_LargeBytes{~size_t{0}};
+std::atomic<int> g_LargeAllocations{0};
+} // namespace
+
+void* operator new(size_t size)
+{
+    if (size >= g_LargeBytes.load(std::memory_order_relaxed)) g_LargeAllocations++;
+    if (void* memory = malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { free(memory); }
+void operator delete(void* memory, size_t) noexcept { free(memory); }
 
 namespace
 {
@@ -95,11 +119,58 @@ size_t BareJpeg(const char* path)
     return out.size();
 }
 
-template <typename Work> double Seconds(int rounds, Work work)
+double Seconds(const std::chrono::steady_clock::time_point& start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+template <typename Work> double Time(Work work)
 {
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; i++) work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+    work();
+    return Seconds(start);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// LoadImage of the file, counting the allocations of picture size it makes, then DeleteImage.
+int LoadCounting(const char* name)
+{
+    g_LargeAllocations = 0;
+    g_LargeBytes = size_t{kWidth} * kHeight; // a quarter of the RGBA picture: anything of its scale
+    uint32_t id = Orv::Engine::LoadImage(name);
+    g_LargeBytes = ~size_t{0};
+    Orv::Engine::DeleteImage(id);
+    return g_LargeAllocations;
+}
+
+// LoadImage of a GIF of eight 1 x 1 frames on a square screen, then eight steps of its animation.
+void TimeSparseGif(const fs::path& root, uint32_t side)
+{
+    const std::vector<uint8_t> gif = Orv::Testing::SparseFramesGif(side);
+    Write(root / "bin" / "sparse.gif", gif);
+    uint32_t id = 0;
+    const double load = Time([&] { id = Orv::Engine::LoadImage("sparse.gif"); });
+    Orv::cImage* image = Orv::FindImage(id);
+    const size_t frames = image ? image->GetFrameCount() : 0;
+    // The first step only notes the time; each later one is past the 0.1-second delay.
+    double now = 1.0;
+    Orv::StepAnimatedImages(now);
+    const double steps = Time(
+        [&]
+        {
+            for (int i = 0; i < 8; i++) Orv::StepAnimatedImages(now += 0.2);
+        });
+    printf("GIF   %zu bytes, %u x %u screen, eight 1 x 1 frames: LoadImage %.2f ms (%d x %d, %zu frames), "
+           "8 animation steps %.2f ms\n",
+           gif.size(), side, side, load * 1000, image ? image->GetWidth() : 0, image ? image->GetHeight() : 0, frames,
+           steps * 1000);
+    Orv::Engine::DeleteImage(id);
 }
 
 } // namespace
@@ -119,19 +190,49 @@ int main(int argc, char** argv)
     Orv::EncodeJPEG(picture.data(), kWidth, kHeight, 90, bytes);
     Write(root / "bin" / "picture.jpg", bytes);
 
-    size_t decoded = 0;
-    printf("1920 x 1080, %d rounds each\n", rounds);
-    for (const char* name : {"picture.png", "picture.jpg"})
+    struct Format
     {
-        const std::string path = (root / "bin" / name).string();
-        const bool isPng = std::string(name).ends_with(".png");
-        const double bare = Seconds(rounds, [&] { decoded += isPng ? BarePng(path.c_str()) : BareJpeg(path.c_str()); });
-        const double engine = Seconds(rounds, [&] { Orv::Engine::DeleteImage(Orv::Engine::LoadImage(name)); });
-        printf("%s  bare decode %7.2f ms  LoadImage %7.2f ms  ratio %.2f\n", isPng ? "PNG " : "JPEG", bare * 1000,
-               engine * 1000, engine / bare);
+        const char* label;
+        const char* name;
+        bool png;
+        std::vector<double> bare, engine;
+        int firstAllocations = 0, mostAllocations = 0;
+    };
+    Format formats[] = {{"PNG ", "picture.png", true, {}, {}}, {"JPEG", "picture.jpg", false, {}, {}}};
+    size_t decoded = 0;
+    // The first load of each, before any buffer could be reused, is counted apart.
+    for (Format& format : formats) format.firstAllocations = LoadCounting(format.name);
+    for (int round = 0; round < rounds; round++)
+        for (Format& format : formats)
+        {
+            const std::string path = (root / "bin" / format.name).string();
+            format.bare.push_back(
+                Time([&] { decoded += format.png ? BarePng(path.c_str()) : BareJpeg(path.c_str()); }));
+            int allocations = 0;
+            format.engine.push_back(Time([&] { allocations = LoadCounting(format.name); }));
+            format.mostAllocations = std::max(format.mostAllocations, allocations);
+        }
+
+    printf("1920 x 1080, %d rounds each, bare decode and LoadImage in turn; medians\n", rounds);
+    bool withinOne = true;
+    for (const Format& format : formats)
+    {
+        const double bare = Median(format.bare), engine = Median(format.engine);
+        printf("%s  bare decode %7.2f ms  LoadImage %7.2f ms  ratio %.2f  allocations of picture size per load: "
+               "first %d, later at most %d\n",
+               format.label, bare * 1000, engine * 1000, engine / bare, format.firstAllocations,
+               format.mostAllocations);
+        withinOne = withinOne && format.firstAllocations <= 1 && format.mostAllocations <= 1;
+    }
+    // The largest screen the limits allow, then one beyond them.
+    if (argc <= 2 || std::string(argv[2]) != "nogif")
+    {
+        TimeSparseGif(root, 4096);
+        TimeSparseGif(root, 8192);
     }
 
     if (decoded == 0) printf("nothing was decoded\n");
     Orv::Testing::StopHeadless(root);
-    return 0;
+    if (!withinOne) printf("FAIL: a load made more than one allocation of picture size\n");
+    return withinOne ? 0 : 1;
 }

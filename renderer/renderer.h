@@ -17,6 +17,7 @@
 // kRendererNullHandle (or nothing happens) without a message.
 #pragma once
 
+#include "pixel_buffer.h"
 #include "render_state.h"
 #include "shader.h"
 
@@ -122,6 +123,12 @@ public:
     virtual bool IsImageFormatSupported(uint32_t format) = 0;
     virtual int CreateImage2D(uint32_t format, uint32_t width, uint32_t height, const uint8_t* pixels,
                               uint32_t textureFlags, RendererTexture** handle) = 0; // pixels may be null
+    // CreateImage2D from a buffer the caller gives up, which must hold at least the texture's bytes.
+    // A back end that keeps pixels in memory takes the buffer as the texture's storage instead of
+    // copying it. pixels is left holding a buffer the caller may reuse for the next picture (its
+    // own, storage the back end no longer needs, or none); its contents are unspecified.
+    virtual int AdoptImage2D(uint32_t format, uint32_t width, uint32_t height, PixelBuffer& pixels,
+                             uint32_t textureFlags, RendererTexture** handle) = 0;
     virtual int UpdateSubImage2D(RendererTexture* texture, uint32_t mipLevel, uint32_t x, uint32_t y, uint32_t width,
                                  uint32_t height, const uint8_t* pixels) = 0;
     virtual int CreateDepthImage2D(uint32_t format, uint32_t width, uint32_t height, uint32_t textureFlags,

@@ -38,7 +38,7 @@ struct NullTexture : RendererTexture
     bool repeatV = false;
     bool magLinear = true;
     bool minLinear = true;
-    std::vector<uint8_t> pixels; // level 0
+    PixelBuffer pixels; // level 0
 };
 
 struct NullVertices : RendererVertices
@@ -324,11 +324,11 @@ bool NullRenderer::IsImageFormatSupported(uint32_t format)
     return format == kImageAlpha || format == kImageRGBA || format == kImageDepth16 || format == kImageDepth24;
 }
 
-int NullRenderer::CreateImage2D(uint32_t format, uint32_t width, uint32_t height, const uint8_t* pixels,
-                                uint32_t textureFlags, RendererTexture** handle)
+RendererTexture* NullRenderer::PrepareTexture(uint32_t format, uint32_t width, uint32_t height, uint32_t textureFlags,
+                                              RendererTexture** handle)
 {
-    if (!handle) return kRendererNullHandle;
-    if (!CheckImageFormat(format)) return kRendererNullHandle;
+    if (!handle) return nullptr;
+    if (!CheckImageFormat(format)) return nullptr;
     if (!*handle)
     {
         auto* created = new NullTexture;
@@ -343,12 +343,40 @@ int NullRenderer::CreateImage2D(uint32_t format, uint32_t width, uint32_t height
     texture->repeatU = texture->repeatV = (textureFlags & TextureFlags::kRepeatU) != 0;
     texture->magLinear = !(textureFlags & TextureFlags::kMagNearest);
     texture->minLinear = !(textureFlags & TextureFlags::kMinNearest);
-    texture->pixels.assign(ImageByteCount(texture->format, width, height), 0);
+    return texture;
+}
+
+int NullRenderer::CreateImage2D(uint32_t format, uint32_t width, uint32_t height, const uint8_t* pixels,
+                                uint32_t textureFlags, RendererTexture** handle)
+{
+    NullTexture* texture = AsTexture(PrepareTexture(format, width, height, textureFlags, handle));
+    if (!texture) return kRendererNullHandle;
+    const size_t bytes = ImageByteCount(texture->format, width, height);
     if (pixels)
     {
-        memcpy(texture->pixels.data(), pixels, texture->pixels.size());
+        texture->pixels.resize(bytes);
+        memcpy(texture->pixels.data(), pixels, bytes);
         m_Counters.textureUploads++;
     }
+    else
+    {
+        texture->pixels.assign(bytes, 0);
+    }
+    BindTexture(0, texture);
+    return kRendererOk;
+}
+
+int NullRenderer::AdoptImage2D(uint32_t format, uint32_t width, uint32_t height, PixelBuffer& pixels,
+                               uint32_t textureFlags, RendererTexture** handle)
+{
+    const uint32_t known = format == kImageAlpha ? kImageAlpha : kImageRGBA;
+    if (pixels.size() < ImageByteCount(known, width, height)) return kRendererNullHandle;
+    NullTexture* texture = AsTexture(PrepareTexture(format, width, height, textureFlags, handle));
+    if (!texture) return kRendererNullHandle;
+    pixels.resize(ImageByteCount(texture->format, width, height));
+    texture->pixels.swap(pixels);
+    if (pixels.capacity() == 0) pixels.swap(m_SparePixels);
+    m_Counters.textureUploads++;
     BindTexture(0, texture);
     return kRendererOk;
 }
@@ -397,7 +425,9 @@ int NullRenderer::DeleteImage(RendererTexture* handle, int)
     if (!handle) return kRendererNullHandle;
     for (RendererTexture*& bound : m_Bound.textures)
         if (bound == handle) bound = nullptr;
-    delete AsTexture(handle);
+    NullTexture* texture = AsTexture(handle);
+    if (texture->pixels.capacity() > m_SparePixels.capacity()) m_SparePixels.swap(texture->pixels);
+    delete texture;
     return kRendererOk;
 }
 

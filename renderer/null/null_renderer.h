@@ -113,6 +113,8 @@ public:
     bool IsImageFormatSupported(uint32_t format) override;
     int CreateImage2D(uint32_t format, uint32_t width, uint32_t height, const uint8_t* pixels, uint32_t textureFlags,
                       RendererTexture** handle) override;
+    int AdoptImage2D(uint32_t format, uint32_t width, uint32_t height, PixelBuffer& pixels, uint32_t textureFlags,
+                     RendererTexture** handle) override;
     int UpdateSubImage2D(RendererTexture* texture, uint32_t mipLevel, uint32_t x, uint32_t y, uint32_t width,
                          uint32_t height, const uint8_t* pixels) override;
     int CreateDepthImage2D(uint32_t format, uint32_t width, uint32_t height, uint32_t textureFlags,
@@ -193,6 +195,8 @@ private:
     OrvShader* BuildBuiltIn(OrvShader* shader, const char* name, const char* vertexText, const char* pixelText);
     bool BuildProgram(OrvShader& shader);
     void BindTexture(uint32_t unit, RendererTexture* texture);
+    RendererTexture* PrepareTexture(uint32_t format, uint32_t width, uint32_t height, uint32_t textureFlags,
+                                    RendererTexture** handle);
 
     uint32_t m_iInitialWidth;
     uint32_t m_iInitialHeight;
@@ -202,6 +206,10 @@ private:
     VertexLayout m_AppliedLayout;
     Counters m_Counters;
     BoundState m_Bound;
+    // The storage of the last deleted texture, handed back by AdoptImage2D when the texture it
+    // fills had none: a driver reuses its memory the same way, and a load after a delete then
+    // decodes into memory already mapped.
+    PixelBuffer m_SparePixels;
 };
 
 } // namespace Orv

@@ -75,6 +75,8 @@ public:
     bool IsImageFormatSupported(uint32_t format) override;
     int CreateImage2D(uint32_t format, uint32_t width, uint32_t height, const uint8_t* pixels, uint32_t textureFlags,
                       RendererTexture** handle) override;
+    int AdoptImage2D(uint32_t format, uint32_t width, uint32_t height, PixelBuffer& pixels, uint32_t textureFlags,
+                     RendererTexture** handle) override;
     int UpdateSubImage2D(RendererTexture* texture, uint32_t mipLevel, uint32_t x, uint32_t y, uint32_t width,
                          uint32_t height, const uint8_t* pixels) override;
     int CreateDepthImage2D(uint32_t format, uint32_t width, uint32_t height, uint32_t textureFlags,

@@ -83,6 +83,15 @@ int OpenGL2Renderer::CreateImage2D(uint32_t format, uint32_t width, uint32_t hei
     return kRendererOk;
 }
 
+// The driver copies the pixels at once, so the buffer stays with the caller for its next picture.
+int OpenGL2Renderer::AdoptImage2D(uint32_t format, uint32_t width, uint32_t height, PixelBuffer& pixels,
+                                  uint32_t textureFlags, RendererTexture** handle)
+{
+    if (pixels.size() < ImageByteCount(format == kImageAlpha ? kImageAlpha : kImageRGBA, width, height))
+        return kRendererNullHandle;
+    return CreateImage2D(format, width, height, pixels.data(), textureFlags, handle);
+}
+
 int OpenGL2Renderer::UpdateSubImage2D(RendererTexture* handle, uint32_t mipLevel, uint32_t x, uint32_t y,
                                       uint32_t width, uint32_t height, const uint8_t* pixels)
 {

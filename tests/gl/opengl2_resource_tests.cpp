@@ -158,6 +158,22 @@ TEST_F(GLTest, MipmapsComeFromTheFunctionOrFromAutomaticGeneration)
     }
 }
 
+TEST_F(GLTest, AnAdoptedBufferIsUploadedAndStaysWithTheCaller)
+{
+    std::vector<uint8_t> expected = Solid(3, 2, {10, 20, 30, 40});
+    Orv::PixelBuffer pixels(expected.begin(), expected.end());
+    Orv::RendererTexture* texture = nullptr;
+    EXPECT_EQ(Renderer()->AdoptImage2D(Orv::kImageRGBA, 3, 3, pixels, 0, &texture), Orv::kRendererNullHandle);
+    EXPECT_EQ(texture, nullptr);
+    ASSERT_EQ(Renderer()->AdoptImage2D(Orv::kImageRGBA, 3, 2, pixels, 0, &texture), 0);
+    EXPECT_EQ(pixels.size(), expected.size()); // the driver copied it: free to reuse
+    uint8_t* read = nullptr;
+    ASSERT_EQ(Renderer()->GetImageData(&texture, &read), expected.size());
+    EXPECT_EQ(std::vector<uint8_t>(read, read + expected.size()), expected);
+    delete[] read;
+    Renderer()->DeleteImage(texture, 1);
+}
+
 TEST_F(GLTest, TexturesKeepTheirDataThroughRefusedChanges)
 {
     std::vector<uint8_t> pixels = Solid(100, 64, {10, 20, 30, 40});

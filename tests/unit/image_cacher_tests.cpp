@@ -223,7 +223,7 @@ TEST_F(ImageCacherTest, SaveJobsWritePngOrJpegAndDropDuplicatesStillWaiting)
     std::string written = ReadBytes(Write() / "saved" / "shot.png");
     DecodedImage picture;
     ASSERT_TRUE(DecodePNG(reinterpret_cast<const uint8_t*>(written.data()), written.size(), picture));
-    EXPECT_EQ(picture.pixels, pixels);
+    EXPECT_EQ(Pixels(picture.pixels.begin(), picture.pixels.end()), pixels);
     written = ReadBytes(Write() / "saved" / "shot.jpg");
     ASSERT_TRUE(DecodeJPEG(reinterpret_cast<const uint8_t*>(written.data()), written.size(), picture));
     EXPECT_EQ(picture.width, 8u);

@@ -4,6 +4,7 @@
 // message and give the built-in missing picture through LoadImage.
 #include "common/source/images/decode/image_decode.h"
 #include "files_fixture.h"
+#include "tests/support/gif_fixtures.h"
 
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -185,6 +186,68 @@ bool ReferenceGifFirstFrame(const std::vector<uint8_t>& bytes, DecodedImage& out
     return true;
 }
 
+// Every frame's canvas by the engine's rules, from giflib's own slurp of the file: the screen
+// filled before the first frame and whenever the latest control block says disposal 2 (see-through
+// when that block has a transparent index, transparent black without a global table), then the
+// frame's pixels drawn through its table, except its transparent index. False when giflib cannot
+// read the whole file.
+bool ReferenceGifCanvases(const std::vector<uint8_t>& bytes, std::vector<std::vector<uint8_t>>& canvases)
+{
+    MemoryRead read{&bytes};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&read, ReadMemoryForGiflib, &error);
+    if (!gif || DGifSlurp(gif) == GIF_ERROR || gif->ImageCount < 1)
+    {
+        if (gif) DGifCloseFile(gif, &error);
+        return false;
+    }
+    const int width = gif->SWidth, height = gif->SHeight;
+    std::vector<uint8_t> canvas(size_t(width) * height * 4, 0);
+    uint8_t background[4] = {0, 0, 0, 0};
+    if (gif->SColorMap)
+    {
+        background[3] = 255;
+        if (gif->SBackGroundColor < gif->SColorMap->ColorCount)
+        {
+            const GifColorType& colour = gif->SColorMap->Colors[gif->SBackGroundColor];
+            background[0] = colour.Red, background[1] = colour.Green, background[2] = colour.Blue;
+        }
+    }
+    GraphicsControlBlock state{};
+    state.DisposalMode = DISPOSAL_UNSPECIFIED;
+    state.TransparentColor = NO_TRANSPARENT_COLOR;
+    canvases.clear();
+    for (int i = 0; i < gif->ImageCount; i++)
+    {
+        GraphicsControlBlock control{};
+        if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) state = control;
+        if (i == 0 || state.DisposalMode == DISPOSE_BACKGROUND)
+            for (size_t p = 0; p < canvas.size(); p += 4)
+            {
+                memcpy(&canvas[p], background, 4);
+                if (state.TransparentColor != NO_TRANSPARENT_COLOR) canvas[p + 3] = 0;
+            }
+        const SavedImage& image = gif->SavedImages[i];
+        const GifImageDesc& desc = image.ImageDesc;
+        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+        for (int y = 0; map && y < desc.Height; y++)
+            for (int x = 0; x < desc.Width; x++)
+            {
+                const int screenX = desc.Left + x, screenY = desc.Top + y;
+                const int index = image.RasterBits[size_t(y) * desc.Width + x];
+                if (screenX >= width || screenY >= height || index == state.TransparentColor ||
+                    index >= map->ColorCount)
+                    continue;
+                uint8_t* pixel = &canvas[(size_t(screenY) * width + screenX) * 4];
+                pixel[0] = map->Colors[index].Red, pixel[1] = map->Colors[index].Green;
+                pixel[2] = map->Colors[index].Blue, pixel[3] = 255;
+            }
+        canvases.push_back(canvas);
+    }
+    DGifCloseFile(gif, &error);
+    return true;
+}
+
 // Largest difference of any channel; the sizes must match.
 int MaxDifference(const DecodedImage& a, const DecodedImage& b)
 {
@@ -194,11 +257,14 @@ int MaxDifference(const DecodedImage& a, const DecodedImage& b)
     return worst;
 }
 
-std::vector<uint8_t> Inflate(const GifFrame& frame, const DecodedImage& size)
+// The canvas after the given frame: every frame up to it drawn in turn.
+std::vector<uint8_t> Compose(const DecodedGif& gif, size_t lastFrame)
 {
-    std::vector<uint8_t> pixels(size_t{size.width} * size.height * 4);
-    EXPECT_TRUE(DecompressPixels(frame.compressed.data(), frame.compressed.size(), pixels.data(), pixels.size()));
-    return pixels;
+    std::vector<uint8_t> canvas(size_t{gif.first.width} * gif.first.height * 4, 0xCD);
+    PixelBuffer scratch;
+    for (size_t i = 0; i <= lastFrame; i++)
+        EXPECT_TRUE(ApplyGifFrame(gif.frames[i], canvas.data(), gif.first.width, gif.first.height, scratch));
+    return canvas;
 }
 
 class ImageCorpusTest : public FilesFixture
@@ -316,6 +382,56 @@ TEST_F(ImageCorpusTest, JpegsLoadLikeABareDecodeOrAreRefused)
     EXPECT_EQ(Engine::GetErrorMode(), 1); // the decode was abandoned, the process goes on
 }
 
+TEST_F(ImageCorpusTest, FilesDecodedAsTheyAreReadMatchTheirDecodeFromMemory)
+{
+    // The file path feeds the libraries chunk by chunk; the memory path hands them the whole file.
+    // Truncated and corrupt files must end the same way on both.
+    int compared = 0;
+    for (const char* folder : {"png", "jpeg"})
+        for (const fs::path& path : CorpusFiles(folder))
+        {
+            const std::string file = path.filename().string();
+            std::vector<uint8_t> bytes = ReadFile(path);
+            DecodedImage memory, streamed;
+            const bool png = std::string(folder) == "png";
+            const bool fromMemory =
+                png ? DecodePNG(bytes.data(), bytes.size(), memory) : DecodeJPEG(bytes.data(), bytes.size(), memory);
+            const bool fromFile = LoadPictureFile(("raw:" + path.string()).c_str(), streamed);
+            TakeReportedLines();
+            ASSERT_EQ(fromFile, fromMemory) << file;
+            if (!fromFile) continue;
+            EXPECT_EQ(streamed.width, memory.width) << file;
+            EXPECT_EQ(streamed.height, memory.height) << file;
+            EXPECT_TRUE(streamed.pixels == memory.pixels) << file;
+            EXPECT_EQ(streamed.opaque, memory.opaque) << file;
+            for (size_t i = 3; memory.opaque && i < memory.pixels.size(); i += 4)
+                ASSERT_EQ(memory.pixels[i], 255) << file;
+            compared++;
+        }
+    EXPECT_GT(compared, 160);
+}
+
+TEST_F(ImageCorpusTest, ADecoderWritesIntoTheBufferItIsHandedWhenItIsLargeEnough)
+{
+    std::vector<uint8_t> large = ReadFile(kCorpus / "jpeg" / "app13-multiple.jpg");
+    std::vector<uint8_t> small = ReadFile(kCorpus / "png" / "basn2c08.png");
+    DecodedImage reused, fresh;
+    ASSERT_TRUE(DecodeJPEG(large.data(), large.size(), reused));
+    const uint8_t* buffer = reused.pixels.data();
+    ASSERT_TRUE(DecodePNG(small.data(), small.size(), reused));
+    ASSERT_TRUE(DecodePNG(small.data(), small.size(), fresh));
+    EXPECT_EQ(reused.pixels.data(), buffer);
+    EXPECT_TRUE(reused.pixels == fresh.pixels);
+    ASSERT_TRUE(DecodeJPEG(large.data(), large.size(), reused));
+    EXPECT_EQ(reused.pixels.data(), buffer);
+
+    // A failed decode leaves no picture but keeps the memory for the next one.
+    const uint8_t junk[16] = {0x89, 'P', 'N', 'G'};
+    EXPECT_FALSE(DecodePNG(junk, sizeof(junk), reused));
+    EXPECT_TRUE(reused.pixels.empty());
+    EXPECT_EQ(reused.pixels.data(), buffer);
+}
+
 TEST_F(ImageCorpusTest, CmykJpegIsConvertedToColour)
 {
     // The sample is red lettering on black, stored as inverted (Adobe) CMYK.
@@ -370,7 +486,7 @@ TEST_F(ImageCorpusTest, GifsGiveTheirFramesOrAreRefused)
         EXPECT_EQ(gif.first.width, c.width) << c.file;
         EXPECT_EQ(gif.first.height, c.height) << c.file;
         EXPECT_EQ(gif.frames.size(), c.frames) << c.file;
-        EXPECT_EQ(Inflate(gif.frames[0], gif.first), gif.first.pixels) << c.file;
+        EXPECT_EQ(Compose(gif, 0), std::vector<uint8_t>(gif.first.pixels.begin(), gif.first.pixels.end())) << c.file;
     }
 }
 
@@ -402,7 +518,62 @@ TEST_F(ImageCorpusTest, GifDelaysAreSecondsAndFramesKeepTheWholeCanvas)
     ASSERT_TRUE(DecodeGifBytes(ReadFile(kCorpus / "gif" / "fire.gif"), gif));
     for (const GifFrame& frame : gif.frames) EXPECT_FLOAT_EQ(frame.delay, 0.05f);
     // Every frame of fire.gif draws something different onto the same canvas.
-    EXPECT_NE(Inflate(gif.frames[0], gif.first), Inflate(gif.frames[1], gif.first));
+    EXPECT_NE(Compose(gif, 0), Compose(gif, 1));
+}
+
+TEST_F(ImageCorpusTest, FramesDrawnInTurnGiveEveryCanvasAndTheFirstAgainAfterTheLast)
+{
+    int compared = 0;
+    for (const fs::path& path : CorpusFiles("gif"))
+    {
+        const std::string file = path.filename().string();
+        std::vector<uint8_t> bytes = ReadFile(path);
+        DecodedGif gif;
+        std::vector<std::vector<uint8_t>> expected;
+        if (!DecodeGifBytes(bytes, gif) || !ReferenceGifCanvases(bytes, expected)) continue;
+        TakeReportedLines();
+        ASSERT_EQ(gif.frames.size(), expected.size()) << file;
+        // Starting from garbage: the first frame fills the whole canvas.
+        std::vector<uint8_t> canvas(expected[0].size(), 0xCD);
+        PixelBuffer scratch;
+        for (size_t i = 0; i < gif.frames.size(); i++)
+        {
+            ASSERT_TRUE(ApplyGifFrame(gif.frames[i], canvas.data(), gif.first.width, gif.first.height, scratch));
+            EXPECT_EQ(canvas, expected[i]) << file << " frame " << i;
+        }
+        ASSERT_TRUE(ApplyGifFrame(gif.frames[0], canvas.data(), gif.first.width, gif.first.height, scratch));
+        EXPECT_EQ(canvas, expected[0]) << file << " after the last frame";
+        compared++;
+    }
+    EXPECT_GE(compared, 8);
+}
+
+TEST_F(ImageCorpusTest, AFramesWorkAndMemoryFollowItsRectangleNotTheScreen)
+{
+    // A 196-byte file whose screen of 8192 x 8192 would make every step of its animation upload
+    // 256 MiB: refused from its header, with the missing picture in its place, at once.
+    const std::vector<uint8_t> huge = Orv::Testing::HugeScreenTinyFramesGif();
+    ASSERT_EQ(huge.size(), 196u);
+    DecodedGif gif;
+    EXPECT_FALSE(DecodeGifBytes(huge, gif));
+    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Failed to load gif image"});
+    const fs::path file = Media() / "huge_screen.gif";
+    WriteBytes(file, std::string(huge.begin(), huge.end()));
+    ExpectRefusedWithMissingPicture(file, {"Failed to load gif image"});
+
+    // The same frames on a screen the limits allow: each frame keeps its 1 x 1 rectangle only.
+    ASSERT_TRUE(DecodeGifBytes(Orv::Testing::SparseFramesGif(2048), gif));
+    ASSERT_EQ(gif.frames.size(), 8u);
+    for (uint32_t k = 0; k < 8; k++)
+    {
+        const GifFrame& frame = gif.frames[k];
+        EXPECT_EQ(frame.fill, k == 0) << k;
+        EXPECT_EQ(
+            std::vector<uint32_t>({frame.x, frame.y, frame.width, frame.height}),
+            std::vector<uint32_t>({Orv::Testing::SparseFrameX(2048, k), Orv::Testing::SparseFrameY(2048, k), 1, 1}))
+            << k;
+        EXPECT_LT(frame.compressed.size(), 64u) << k;
+    }
 }
 
 namespace
@@ -444,9 +615,10 @@ TEST_F(ImageCorpusTest, GifsNeedingTooMuchMemoryAreRefused)
     EXPECT_FALSE(DecodeGifBytes(TinyFramesGif(65535, 65535, 1), gif));
     EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Failed to load gif image"});
 
-    // Frames are whole-canvas copies: more of them than the budget allows refuse the file.
+    // A frame costs its rectangle, and the canvas when it fills it (the first frame does): more
+    // frames than the budget allows refuse the file.
     GifLimits limits;
-    limits.framePixels = 3 * 64 * 64;
+    limits.framePixels = 64 * 64 + 3;
     EXPECT_TRUE(DecodeGifBytes(TinyFramesGif(64, 64, 3), gif, limits));
     EXPECT_EQ(gif.frames.size(), 3u);
     EXPECT_FALSE(DecodeGifBytes(TinyFramesGif(64, 64, 4), gif, limits));

@@ -61,7 +61,8 @@ protected:
         return pixels;
     }
 
-    static Pixels At(const Pixels& pixels, uint32_t width, uint32_t x, uint32_t y)
+    // Of a texture's pixels or a decoded picture's buffer alike.
+    template <typename Buffer> static Pixels At(const Buffer& pixels, uint32_t width, uint32_t x, uint32_t y)
     {
         size_t i = (size_t{y} * width + x) * 4;
         return Pixels(pixels.begin() + static_cast<long>(i), pixels.begin() + static_cast<long>(i) + 4);

@@ -123,6 +123,60 @@ TEST(ImageAlphaMask, BitsAreSetAbove128AndTransparencyIsAnyAlphaBelow255)
     EXPECT_FALSE(BuildAlphaMask(opaque.data(), 2, 2, mask));
 }
 
+TEST(ImagePadding, InPlaceMatchesACopyIntoASecondBuffer)
+{
+    struct Case
+    {
+        uint32_t width, height, bytesPerPixel, textureWidth, textureHeight;
+    };
+    const Case cases[] = {
+        {100, 50, 4, 128, 64}, {3, 1, 1, 4, 2}, {1, 1, 4, 1, 8}, {5, 7, 4, 8, 8}, {7, 3, 1, 8, 4}, {33, 2, 4, 64, 2},
+    };
+    for (const Case& c : cases)
+    {
+        const uint32_t offsetX = (c.textureWidth - c.width) / 2, offsetY = (c.textureHeight - c.height) / 2;
+        Pixels picture(size_t{c.width} * c.height * c.bytesPerPixel);
+        for (size_t i = 0; i < picture.size(); i++) picture[i] = static_cast<uint8_t>(i * 7 + 3);
+        Pixels copied(size_t{c.textureWidth} * c.textureHeight * c.bytesPerPixel, 0);
+        PadToTexture(picture.data(), c.width, c.height, c.bytesPerPixel, copied.data(), c.textureWidth, c.textureHeight,
+                     offsetX, offsetY);
+        Pixels inPlace = picture;
+        inPlace.resize(copied.size(), 0xEE);
+        PadInPlace(inPlace.data(), c.width, c.height, c.bytesPerPixel, c.textureWidth, c.textureHeight, offsetX,
+                   offsetY);
+        EXPECT_EQ(inPlace, copied) << c.width << "x" << c.height << " in " << c.textureWidth << "x" << c.textureHeight;
+    }
+}
+
+TEST(ImageAlphaMask, EverySizeMatchesTheRuleBitByBitAndAnOpaquePictureNeedsNoScan)
+{
+    // Sizes around whole mask bytes, where the eight-pixel steps meet the remainder.
+    for (uint32_t width : {1u, 3u, 7u, 8u, 9u, 17u})
+        for (uint32_t height : {1u, 2u, 5u})
+        {
+            const uint32_t pixels = width * height;
+            Pixels rgba(size_t{pixels} * 4, 255);
+            for (uint32_t i = 0; i < pixels; i++) rgba[i * 4 + 3] = static_cast<uint8_t>(i * 53 % 256);
+            std::vector<uint8_t> mask;
+            bool transparent = BuildAlphaMask(rgba.data(), width, height, mask);
+            ASSERT_EQ(mask.size(), pixels / 8 + 1);
+            bool anyBelow = false;
+            for (uint32_t i = 0; i < pixels; i++)
+            {
+                EXPECT_EQ(AlphaMaskBit(mask, width, i % width, i / width), rgba[i * 4 + 3] > 128) << i;
+                anyBelow |= rgba[i * 4 + 3] != 255;
+            }
+            EXPECT_EQ(transparent, anyBelow);
+            for (uint32_t bit = pixels; bit < mask.size() * 8; bit++) EXPECT_FALSE((mask[bit / 8] >> (bit % 8)) & 1);
+
+            Pixels opaque(size_t{pixels} * 4, 255);
+            std::vector<uint8_t> scanned, known;
+            EXPECT_FALSE(BuildAlphaMask(opaque.data(), width, height, scanned));
+            BuildOpaqueAlphaMask(width, height, known);
+            EXPECT_EQ(known, scanned) << width << "x" << height;
+        }
+}
+
 TEST(ImageBlackIsAlpha, OnlyPureBlackBecomesTransparent)
 {
     Pixels rgba = Row({{0, 0, 0, 255}, {0, 0, 1, 255}, {1, 0, 0, 255}, {0, 0, 0, 77}});

@@ -2,6 +2,7 @@
 // filters, built-in pictures and the GIF frame step.
 #include "common/source/images/builtin/builtin_images.h"
 #include "image_fixture.h"
+#include "tests/support/gif_fixtures.h"
 
 #include <cmath>
 #include <functional>
@@ -371,16 +372,60 @@ TEST_F(ImageTest, GifFramesShowTheCanvasOfTheirFrame)
     cImage* image = Image(Engine::LoadImage("fire.gif"));
     DecodedGif reference;
     ASSERT_TRUE(LoadGifFile("fire.gif", reference));
+    ASSERT_EQ(image->GetFrameCount(), 33u);
+    Pixels expected(reference.first.pixels.begin(), reference.first.pixels.end());
+    EXPECT_EQ(Texture(image), expected);
+    PixelBuffer scratch;
     StepAnimatedImages(1.0);
-    for (size_t frame = 1; frame < 4; frame++)
+    // Through every frame and round to the first again.
+    for (size_t step = 1; step <= 34; step++)
     {
-        StepAnimatedImages(1.0 + static_cast<double>(frame));
+        StepAnimatedImages(1.0 + static_cast<double>(step));
+        const size_t frame = step % 33;
         ASSERT_EQ(image->GetCurrentFrame(), frame);
-        Pixels expected(30 * 60 * 4);
-        ASSERT_TRUE(DecompressPixels(reference.frames[frame].compressed.data(),
-                                     reference.frames[frame].compressed.size(), expected.data(), expected.size()));
+        ASSERT_TRUE(ApplyGifFrame(reference.frames[frame], expected.data(), 30, 60, scratch));
         EXPECT_EQ(Texture(image), expected) << frame;
     }
+}
+
+TEST_F(ImageTest, FramesOfAScreenMuchLargerThanThemShowEachInTurn)
+{
+    // Eight 1 x 1 white frames, each left in place, on a 512 x 512 black screen.
+    StartOnNullRenderer();
+    const std::vector<uint8_t> gif = Orv::Testing::SparseFramesGif(512);
+    std::ofstream(Media() / "sparse.gif", std::ios::binary)
+        .write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
+    cImage* image = Image(Engine::LoadImage("sparse.gif"));
+    ASSERT_EQ(image->GetFrameCount(), 8u);
+    EXPECT_EQ(image->GetWidth(), 512);
+    const Pixels white{255, 255, 255, 255}, black{0, 0, 0, 255};
+    StepAnimatedImages(1.0);
+    for (size_t step = 0; step <= 8; step++)
+    {
+        if (step > 0) StepAnimatedImages(1.0 + 0.2 * static_cast<double>(step));
+        const uint32_t frame = static_cast<uint32_t>(step % 8);
+        ASSERT_EQ(image->GetCurrentFrame(), frame);
+        Pixels texture = Texture(image);
+        // After the last frame the first one fills the screen again: only its own pixel is left.
+        for (uint32_t k = 0; k < 8; k++)
+            EXPECT_EQ(At(texture, 512, Orv::Testing::SparseFrameX(512, k), Orv::Testing::SparseFrameY(512, k)),
+                      k <= frame ? white : black)
+                << "frame " << frame << ", pixel of frame " << k;
+        EXPECT_EQ(At(texture, 512, 0, 0), black);
+        EXPECT_EQ(At(texture, 512, 511, 511), black);
+    }
+
+    // With black as alpha every frame shown has its black see-through.
+    cImage* clear = Image(Engine::LoadImage("sparse.gif", 1));
+    StepAnimatedImages(10.0);
+    StepAnimatedImages(10.2);
+    StepAnimatedImages(10.4);
+    ASSERT_EQ(clear->GetCurrentFrame(), 2u);
+    Pixels texture = Texture(clear);
+    EXPECT_EQ(At(texture, 512, 0, 0), (Pixels{0, 0, 0, 0}));
+    for (uint32_t k = 0; k < 3; k++)
+        EXPECT_EQ(At(texture, 512, Orv::Testing::SparseFrameX(512, k), Orv::Testing::SparseFrameY(512, k)), white) << k;
+    EXPECT_TRUE(clear->HasTransparency());
 }
 
 TEST_F(ImageTest, LoadImageResizedResamplesAndScalesItsSubImages)

@@ -262,6 +262,42 @@ TEST_F(RendererTest, TextureRefusals)
     renderer->DeleteImage(texture, 1);
 }
 
+TEST_F(RendererTest, AnAdoptedBufferBecomesTheTexturesStorageAndAFreedOneComesBack)
+{
+    NullRenderer* renderer = Start();
+    Orv::RendererTexture* texture = nullptr;
+    Orv::PixelBuffer pixels(4 * 2 * 4, 7);
+    const uint8_t* storage = pixels.data();
+
+    // Too small for the texture: refused, the buffer stays with the caller.
+    EXPECT_EQ(renderer->AdoptImage2D(Orv::kImageRGBA, 4, 3, pixels, 0, &texture), Orv::kRendererNullHandle);
+    EXPECT_EQ(texture, nullptr);
+    EXPECT_EQ(pixels.data(), storage);
+
+    const uint32_t uploads = renderer->GetCounters().textureUploads;
+    ASSERT_EQ(renderer->AdoptImage2D(Orv::kImageRGBA, 4, 2, pixels, 0, &texture), 0);
+    EXPECT_EQ(renderer->GetCounters().textureUploads, uploads + 1);
+    EXPECT_EQ(pixels.capacity(), 0u); // taken, not copied: nothing to hand back yet
+    uint8_t* read = nullptr;
+    ASSERT_EQ(renderer->GetImageData(&texture, &read), 32u);
+    EXPECT_EQ(read[31], 7);
+    delete[] read;
+
+    // A re-created texture gives up its old storage; a deleted one's comes back on the next adopt.
+    Orv::PixelBuffer next(32, 9);
+    ASSERT_EQ(renderer->AdoptImage2D(Orv::kImageRGBA, 4, 2, next, 0, &texture), 0);
+    EXPECT_EQ(next.data(), storage);
+    renderer->DeleteImage(texture, 1);
+    texture = nullptr;
+    Orv::PixelBuffer third(32, 5);
+    ASSERT_EQ(renderer->AdoptImage2D(Orv::kImageRGBA, 4, 2, third, 0, &texture), 0);
+    EXPECT_GE(third.capacity(), 32u);
+    ASSERT_EQ(renderer->GetImageData(&texture, &read), 32u);
+    EXPECT_EQ(read[0], 5);
+    delete[] read;
+    renderer->DeleteImage(texture, 1);
+}
+
 TEST_F(RendererTest, AFrameBufferWithoutAnyTargetIsIncomplete)
 {
     NullRenderer* renderer = Start();

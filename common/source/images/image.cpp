@@ -50,6 +50,10 @@ struct ImageFamilyState
     ImageDefaults defaults;
     // While the engine resets, every family clears itself; users are not called back then.
     bool resetting = false;
+    // A picture buffer kept from one load to the next: pictures are decoded into it, and it gets
+    // back whatever buffer the renderer gives up at upload, so loading does not allocate and
+    // first touch megabytes of fresh memory each time.
+    PixelBuffer spare;
 };
 ImageFamilyState g_Images;
 
@@ -59,6 +63,25 @@ void RemoveAnimated(cImage* image)
 {
     g_Images.animated.erase(std::remove(g_Images.animated.begin(), g_Images.animated.end(), image),
                             g_Images.animated.end());
+}
+
+// Buffers larger than this are let go rather than kept as the spare: one huge picture should not
+// hold its memory for the rest of the game.
+constexpr size_t kLargestSpareBytes = size_t{32} << 20;
+
+void KeepSpare(PixelBuffer& buffer)
+{
+    if (buffer.capacity() > g_Images.spare.capacity() && buffer.capacity() <= kLargestSpareBytes)
+        g_Images.spare.swap(buffer);
+    PixelBuffer().swap(buffer);
+}
+
+// A decode target holding the spare buffer's memory.
+DecodedImage TakeSpare()
+{
+    DecodedImage picture;
+    picture.pixels.swap(g_Images.spare);
+    return picture;
 }
 
 bool IsGifName(const cString& name)
@@ -119,6 +142,12 @@ bool SupportsNonPowerOfTwoMipmaps()
     return !renderer || renderer->GetCapabilities().supportsNPOTMipmaps;
 }
 
+// Whether a texture of the picture gets power-of-two sides.
+bool NeedsPowerOfTwo(uint32_t flags)
+{
+    return ((flags & TextureFlags::kGenerateMipmaps) && !SupportsNonPowerOfTwoMipmaps()) || !SupportsNonPowerOfTwo();
+}
+
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -155,11 +184,14 @@ void cImage::ResetForLoad()
 
 bool cImage::LoadBuiltin(const BuiltinImage& builtin)
 {
-    DecodedImage picture;
-    if (!DecodePNG(builtin.png, builtin.pngSize, picture)) return false;
-    if (!LoadFromData(static_cast<int>(picture.width), static_cast<int>(picture.height), picture.pixels.data(),
-                      kFormatRGBA))
+    DecodedImage picture = TakeSpare();
+    picture.roomForPowerOfTwo = NeedsPowerOfTwo(TextureFlagsFromDefaults(kFormatRGBA));
+    if (!DecodePNG(builtin.png, builtin.pngSize, picture))
+    {
+        KeepSpare(picture.pixels);
         return false;
+    }
+    if (!UploadDecoded(picture)) return false;
     for (size_t i = 0; i < builtin.glyphCount; i++)
     {
         const BuiltinGlyph& glyph = builtin.glyphs[i];
@@ -185,10 +217,21 @@ bool cImage::LoadGif(const char* file, DecodedImage& first)
 {
     DecodedGif gif;
     if (!LoadGifFile(file, gif)) return false;
+    KeepSpare(first.pixels);
     first = std::move(gif.first);
     m_Frames = std::move(gif.frames);
     m_iFrameWidth = first.width;
     m_iFrameHeight = first.height;
+    // Each later frame is drawn onto the canvas the one before it left. The decoder's canvas is
+    // at the last frame; the first frame fills it, so drawing that gives the first canvas again.
+    if (m_Frames.size() > 1)
+    {
+        m_Canvas.swap(gif.last);
+        PixelBuffer rectangle;
+        if (m_Canvas.size() != first.pixels.size() ||
+            !ApplyGifFrame(m_Frames[0], m_Canvas.data(), m_iFrameWidth, m_iFrameHeight, rectangle))
+            m_Canvas = first.pixels;
+    }
     m_iCurrentFrame = 0;
     m_dFrameStart = 0;
     g_Images.animated.push_back(this);
@@ -206,6 +249,7 @@ bool cImage::DecodeFile(const char* file, bool animate, DecodedImage& picture)
         if (animate) return LoadGif(m_sName.GetStr(), picture);
         DecodedGif gif;
         if (!LoadGifFile(m_sName.GetStr(), gif)) return false;
+        KeepSpare(picture.pixels);
         picture = std::move(gif.first);
         return true;
     }
@@ -233,16 +277,21 @@ bool cImage::Load(const char* file, bool blackIsAlpha)
         return LoadBuiltin(*builtin);
     }
 
-    DecodedImage picture;
-    if (!DecodeFile(file, true, picture)) return Substitute();
+    DecodedImage picture = TakeSpare();
+    // A GIF's frames are never mipmapped, so only other pictures ask for room to pad.
+    picture.roomForPowerOfTwo = NeedsPowerOfTwo(TextureFlagsFromDefaults(kFormatRGBA));
+    if (!DecodeFile(file, true, picture))
+    {
+        KeepSpare(picture.pixels);
+        return Substitute();
+    }
     if (blackIsAlpha)
     {
         m_bBlackIsAlpha = true;
         ApplyBlackIsAlpha(picture.pixels.data(), picture.width, picture.height);
+        picture.opaque = false;
     }
-    if (!LoadFromData(static_cast<int>(picture.width), static_cast<int>(picture.height), picture.pixels.data(),
-                      kFormatRGBA))
-        return false;
+    if (!UploadDecoded(picture)) return false;
     LoadSideFile();
     return true;
 }
@@ -251,16 +300,21 @@ bool cImage::LoadResized(const char* file, float scaleX, float scaleY, bool blac
 {
     if (!file) file = "";
     ResetForLoad();
-    DecodedImage picture;
+    DecodedImage picture = TakeSpare();
     const BuiltinImage* builtin = FindBuiltinImage(file);
     if (builtin)
     {
         m_sName.SetStr(file);
         SetParent(nullptr);
-        if (!DecodePNG(builtin->png, builtin->pngSize, picture)) return false;
+        if (!DecodePNG(builtin->png, builtin->pngSize, picture))
+        {
+            KeepSpare(picture.pixels);
+            return false;
+        }
     }
     else if (!DecodeFile(file, false, picture))
     {
+        KeepSpare(picture.pixels);
         return Substitute();
     }
     if (blackIsAlpha && !builtin) ApplyBlackIsAlpha(picture.pixels.data(), picture.width, picture.height);
@@ -276,11 +330,16 @@ bool cImage::LoadResized(const char* file, float scaleX, float scaleY, bool blac
                        "reduced to %dx%d",
                        newWidth, newHeight);
     }
-    std::vector<uint8_t> resized(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 4);
-    ResampleRGBA(picture.pixels.data(), picture.width, picture.height, resized.data(), static_cast<uint32_t>(newWidth),
-                 static_cast<uint32_t>(newHeight));
-    if (!LoadFromData(newWidth, newHeight, resized.data(), kFormatRGBA)) return false;
-    m_fScale = static_cast<float>(newWidth) / static_cast<float>(picture.width);
+    DecodedImage resized;
+    resized.width = static_cast<uint32_t>(newWidth);
+    resized.height = static_cast<uint32_t>(newHeight);
+    resized.pixels.resize(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 4);
+    ResampleRGBA(picture.pixels.data(), picture.width, picture.height, resized.pixels.data(), resized.width,
+                 resized.height);
+    const uint32_t fileWidth = picture.width;
+    KeepSpare(picture.pixels);
+    if (!UploadDecoded(resized)) return false;
+    m_fScale = static_cast<float>(newWidth) / static_cast<float>(fileWidth);
     if (!builtin) LoadSideFile();
     return true;
 }
@@ -318,16 +377,8 @@ void cImage::SetUVs(float u1, float v1, float u2, float v2)
     m_UVBounds.SetVector4(u2 - u1, v2 - v1, u1, v1);
 }
 
-bool cImage::LoadFromData(int width, int height, const uint8_t* pixels, uint32_t format)
+uint32_t cImage::TextureFlagsFromDefaults(uint32_t format) const
 {
-    if (width <= 0 || height <= 0 || !pixels) return false;
-    format = format == kFormatAlpha ? kFormatAlpha : kFormatRGBA;
-    m_iWidth = width;
-    m_iHeight = height;
-    m_iFormat = format;
-    m_bPadded = false;
-    m_bHasTransparency = false;
-
     uint32_t flags = 0;
     if (g_Images.defaults.minFilter == 0) flags |= TextureFlags::kMinNearest | TextureFlags::kNearestPair;
     if (g_Images.defaults.magFilter == 0) flags |= TextureFlags::kMagNearest;
@@ -335,10 +386,42 @@ bool cImage::LoadFromData(int width, int height, const uint8_t* pixels, uint32_t
     if (g_Images.defaults.wrapV) flags |= TextureFlags::kRepeatV;
     if (g_Images.defaults.generateMipmaps && m_Frames.empty() && format != kFormatAlpha)
         flags |= TextureFlags::kMipmaps | TextureFlags::kGenerateMipmaps;
+    return flags;
+}
+
+bool cImage::LoadFromData(int width, int height, const uint8_t* pixels, uint32_t format)
+{
+    if (width <= 0 || height <= 0 || !pixels) return false;
+    return Upload(width, height, pixels, nullptr, format == kFormatAlpha ? kFormatAlpha : kFormatRGBA, false);
+}
+
+bool cImage::UploadDecoded(DecodedImage& picture)
+{
+    if (picture.width == 0 || picture.height == 0 || picture.pixels.empty())
+    {
+        KeepSpare(picture.pixels);
+        return false;
+    }
+    return Upload(static_cast<int>(picture.width), static_cast<int>(picture.height), nullptr, &picture.pixels,
+                  kFormatRGBA, picture.opaque);
+}
+
+// The pixels are either borrowed (pixels) or given up by the caller (owned). A picture in a buffer
+// of its own is resized, padded and handed to the renderer in that buffer, so a load takes no
+// picture-sized memory beyond the one buffer it decoded into.
+bool cImage::Upload(int width, int height, const uint8_t* pixels, PixelBuffer* owned, uint32_t format, bool opaque)
+{
+    m_iWidth = width;
+    m_iHeight = height;
+    m_iFormat = format;
+    m_bPadded = false;
+    m_bHasTransparency = false;
+    uint32_t flags = TextureFlagsFromDefaults(format);
 
     const uint32_t bytesPerPixel = format == kFormatAlpha ? 1 : 4;
-    const uint8_t* picture = pixels;
-    std::vector<uint8_t> resized;
+    PixelBuffer buffer; // the picture, once it is in a buffer this image may give to the renderer
+    if (owned) buffer.swap(*owned);
+    const uint8_t* picture = owned ? buffer.data() : pixels;
     const uint32_t limit = MaxTextureSize();
     if (format == kFormatRGBA && limit > 0 &&
         (static_cast<uint32_t>(width) > limit || static_cast<uint32_t>(height) > limit))
@@ -348,21 +431,34 @@ bool cImage::LoadFromData(int width, int height, const uint8_t* pixels, uint32_t
         int newHeight = std::max(1, static_cast<int>(std::lround(height * factor)));
         ReportWarningF("Image %s is too large, resizing to %dx%d", m_sName.GetStr(), newWidth, newHeight);
         m_fScale = static_cast<float>(newWidth) / static_cast<float>(width);
-        resized.resize(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 4);
-        ResampleRGBA(pixels, static_cast<uint32_t>(width), static_cast<uint32_t>(height), resized.data(),
+        PixelBuffer resized(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 4);
+        ResampleRGBA(picture, static_cast<uint32_t>(width), static_cast<uint32_t>(height), resized.data(),
                      static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight));
-        picture = resized.data();
+        KeepSpare(buffer);
+        buffer.swap(resized);
+        owned = &buffer;
+        picture = buffer.data();
         m_iWidth = width = newWidth;
         m_iHeight = height = newHeight;
     }
 
     const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
-    const bool powerOfTwo =
-        ((flags & TextureFlags::kGenerateMipmaps) && !SupportsNonPowerOfTwoMipmaps()) || !SupportsNonPowerOfTwo();
+    if (format == kFormatRGBA)
+    {
+        if (opaque)
+            BuildOpaqueAlphaMask(w, h, m_AlphaMask);
+        else
+            m_bHasTransparency = BuildAlphaMask(picture, w, h, m_AlphaMask);
+    }
+    else
+    {
+        m_bHasTransparency = true;
+        m_AlphaMask.clear();
+    }
+
+    const bool powerOfTwo = NeedsPowerOfTwo(flags);
     m_iTextureWidth = powerOfTwo ? NextPowerOfTwo(w) : w;
     m_iTextureHeight = powerOfTwo ? NextPowerOfTwo(h) : h;
-    const uint8_t* upload = picture;
-    std::vector<uint8_t> padded;
     if (m_iTextureWidth != w || m_iTextureHeight != h)
     {
         const uint32_t offsetX = (m_iTextureWidth - w) / 2, offsetY = (m_iTextureHeight - h) / 2;
@@ -372,31 +468,37 @@ bool cImage::LoadFromData(int width, int height, const uint8_t* pixels, uint32_t
         SetUVs(u1, v1, static_cast<float>(w) / textureWidth + u1, static_cast<float>(h) / textureHeight + v1);
         m_bPadded = true;
         flags |= TextureFlags::kUVBounds;
-        padded.resize(size_t{m_iTextureWidth} * m_iTextureHeight * bytesPerPixel);
-        PadToTexture(picture, w, h, bytesPerPixel, padded.data(), m_iTextureWidth, m_iTextureHeight, offsetX, offsetY);
-        upload = padded.data();
+        const size_t textureBytes = size_t{m_iTextureWidth} * m_iTextureHeight * bytesPerPixel;
+        if (owned)
+        {
+            buffer.resize(textureBytes);
+            PadInPlace(buffer.data(), w, h, bytesPerPixel, m_iTextureWidth, m_iTextureHeight, offsetX, offsetY);
+        }
+        else
+        {
+            buffer.resize(textureBytes);
+            PadToTexture(picture, w, h, bytesPerPixel, buffer.data(), m_iTextureWidth, m_iTextureHeight, offsetX,
+                         offsetY);
+            owned = &buffer;
+        }
     }
     else
     {
         SetUVs(0, 0, 1, 1);
     }
-
-    if (format == kFormatRGBA)
-    {
-        m_bHasTransparency = BuildAlphaMask(picture, w, h, m_AlphaMask);
-    }
-    else
-    {
-        m_bHasTransparency = true;
-        m_AlphaMask.clear();
-    }
     m_iTextureFlags = flags;
 
+    const uint32_t rendererFormat = format == kFormatAlpha ? kImageAlpha : kImageRGBA;
+    const uint32_t uploadFlags = flags & ~TextureFlags::kRenderTarget;
     if (Renderer* renderer = GetRenderer())
     {
-        renderer->CreateImage2D(format == kFormatAlpha ? kImageAlpha : kImageRGBA, m_iTextureWidth, m_iTextureHeight,
-                                upload, flags & ~TextureFlags::kRenderTarget, &m_pTexture);
+        if (owned)
+            renderer->AdoptImage2D(rendererFormat, m_iTextureWidth, m_iTextureHeight, buffer, uploadFlags, &m_pTexture);
+        else
+            renderer->CreateImage2D(rendererFormat, m_iTextureWidth, m_iTextureHeight, pixels, uploadFlags,
+                                    &m_pTexture);
     }
+    KeepSpare(buffer);
     return true;
 }
 
@@ -527,6 +629,7 @@ void cImage::ReleaseFrames()
 {
     m_Frames.clear();
     m_Frames.shrink_to_fit();
+    PixelBuffer().swap(m_Canvas);
     m_iCurrentFrame = 0;
     m_dFrameStart = 0;
     RemoveAnimated(this);
@@ -545,11 +648,25 @@ void cImage::UpdateFrame(double now)
 
     m_iCurrentFrame = (m_iCurrentFrame + 1) % m_Frames.size();
     const GifFrame& frame = m_Frames[m_iCurrentFrame];
-    std::vector<uint8_t> pixels(size_t{m_iFrameWidth} * m_iFrameHeight * 4);
-    if (DecompressPixels(frame.compressed.data(), frame.compressed.size(), pixels.data(), pixels.size()))
+    PixelBuffer rectangle;
+    if (m_Canvas.size() == size_t{m_iFrameWidth} * m_iFrameHeight * 4 &&
+        ApplyGifFrame(frame, m_Canvas.data(), m_iFrameWidth, m_iFrameHeight, rectangle))
     {
-        if (m_bBlackIsAlpha) ApplyBlackIsAlpha(pixels.data(), m_iFrameWidth, m_iFrameHeight);
-        LoadFromData(static_cast<int>(m_iFrameWidth), static_cast<int>(m_iFrameHeight), pixels.data(), kFormatRGBA);
+        if (m_bBlackIsAlpha)
+        {
+            // The canvas keeps the file's colours for the frames to come.
+            DecodedImage picture = TakeSpare();
+            picture.width = m_iFrameWidth;
+            picture.height = m_iFrameHeight;
+            picture.pixels.assign(m_Canvas.begin(), m_Canvas.end());
+            ApplyBlackIsAlpha(picture.pixels.data(), m_iFrameWidth, m_iFrameHeight);
+            UploadDecoded(picture);
+        }
+        else
+        {
+            LoadFromData(static_cast<int>(m_iFrameWidth), static_cast<int>(m_iFrameHeight), m_Canvas.data(),
+                         kFormatRGBA);
+        }
     }
     m_dFrameStart = now;
 }
@@ -731,6 +848,7 @@ void ResetImageState()
     g_Images.dropFromText = nullptr;
     g_Images.deleted = nullptr;
     g_Images.nextSerial = 1;
+    PixelBuffer().swap(g_Images.spare);
 }
 
 namespace

@@ -3,8 +3,8 @@
 // A root image owns a texture. A sub-image is a named rectangle of its root's texture that acts
 // as an image of its own (sprites and texts draw it like any image); it has a parent and no
 // texture. Sub-image rectangles come from the root's side file (" subimages.txt" or ".atlas")
-// or from a built-in table. Animated GIFs keep every frame compressed and upload the current
-// one when the frame step moves on.
+// or from a built-in table. Animated GIFs keep what each frame changes, compressed, and the
+// current canvas; the frame step draws the next frame onto it and uploads it.
 //
 // Everything here belongs to the main thread; the image cache thread touches no image.
 #pragma once
@@ -47,6 +47,9 @@ public:
     bool LoadResized(const char* file, float scaleX, float scaleY, bool blackIsAlpha);
     // Sizes RGBA (format 0) or alpha-only (format 2) pixels for the device and uploads them.
     bool LoadFromData(int width, int height, const uint8_t* pixels, uint32_t format);
+    // LoadFromData of a decoded RGBA picture whose buffer the image may keep or give to the
+    // renderer (the picture's buffer is left empty).
+    bool UploadDecoded(DecodedImage& picture);
     // Makes this image the named rectangle of the parent's sub-image table.
     bool LoadSubImage(cImage* parent, const char* name);
     // Makes this image a rectangle of the parent's picture given in its pixels (font cells,
@@ -115,6 +118,8 @@ public:
 
 private:
     void ResetForLoad();
+    uint32_t TextureFlagsFromDefaults(uint32_t format) const;
+    bool Upload(int width, int height, const uint8_t* pixels, PixelBuffer* owned, uint32_t format, bool opaque);
     bool LoadBuiltin(const struct BuiltinImage& builtin);
     bool LoadMissing();
     bool Substitute();
@@ -147,6 +152,7 @@ private:
     std::unique_ptr<std::array<cImage*, 96>> m_pCharacters;
     std::unique_ptr<std::array<cImage*, 128>> m_pExtendedCharacters;
     std::vector<GifFrame> m_Frames;
+    PixelBuffer m_Canvas;       // the current frame's canvas, when there is more than one frame
     uint32_t m_iFrameWidth = 0; // the GIF canvas, before any resize for the device
     uint32_t m_iFrameHeight = 0;
     bool m_bBlackIsAlpha = false; // applied again to every frame shown

@@ -14,16 +14,6 @@ namespace
 // Larger files cannot hold a picture the decoders would accept.
 constexpr int64_t kMaxPictureFileBytes = int64_t{1} << 30;
 
-bool ReadWholeFile(const char* name, std::vector<uint8_t>& out)
-{
-    cFile file;
-    if (!file.OpenToRead(name)) return false;
-    int64_t size = file.GetSize();
-    if (size <= 0 || size > kMaxPictureFileBytes) return false;
-    out.resize(static_cast<size_t>(size));
-    return file.ReadData(out.data(), static_cast<uint32_t>(size)) == static_cast<int>(size);
-}
-
 bool HasPngExtension(const char* name)
 {
     cString text(name);
@@ -51,15 +41,22 @@ bool LoadPictureFile(const char* name, DecodedImage& out)
         ReportErrorF("Could not find image: %s", name);
         return false;
     }
-    std::vector<uint8_t> bytes;
-    bool ok = ReadWholeFile(name, bytes);
+    // Decoded as it is read: the file never needs a copy in memory.
+    cFile file;
+    bool ok = file.OpenToRead(name);
     if (ok)
-        ok = HasPngExtension(name) ? DecodePNG(bytes.data(), bytes.size(), out)
-                                   : DecodeJPEG(bytes.data(), bytes.size(), out);
+    {
+        const int64_t size = file.GetSize();
+        ok = size > 0 && size <= kMaxPictureFileBytes;
+    }
+    if (ok) ok = HasPngExtension(name) ? DecodePNG(ReadFromFile, &file, out) : DecodeJPEG(ReadFromFile, &file, out);
     if (!ok)
     {
         ReportErrorF("Failed to load image: %s", name);
-        out = DecodedImage{};
+        // The buffer's memory stays with the caller for the next picture.
+        out.width = out.height = 0;
+        out.pixels.clear();
+        out.opaque = false;
     }
     return ok;
 }

@@ -31,9 +31,17 @@ uint32_t NextPowerOfTwo(uint32_t value);
 void PadToTexture(const uint8_t* src, uint32_t width, uint32_t height, uint32_t bytesPerPixel, uint8_t* dst,
                   uint32_t textureWidth, uint32_t textureHeight, uint32_t offsetX, uint32_t offsetY);
 
+// PadToTexture for a picture at the start of a buffer that already holds textureWidth x
+// textureHeight pixels: the rows move to their place and the margins are filled, with no second
+// buffer.
+void PadInPlace(uint8_t* pixels, uint32_t width, uint32_t height, uint32_t bytesPerPixel, uint32_t textureWidth,
+                uint32_t textureHeight, uint32_t offsetX, uint32_t offsetY);
+
 // One bit per pixel, row-major, set when alpha is above 128; width * height / 8 + 1 bytes.
 // Returns whether any pixel's alpha is not 255.
 bool BuildAlphaMask(const uint8_t* rgba, uint32_t width, uint32_t height, std::vector<uint8_t>& mask);
+// The same mask for a picture known to be opaque, without reading it.
+void BuildOpaqueAlphaMask(uint32_t width, uint32_t height, std::vector<uint8_t>& mask);
 inline bool AlphaMaskBit(const std::vector<uint8_t>& mask, uint32_t width, uint32_t x, uint32_t y)
 {
     uint64_t bit = static_cast<uint64_t>(y) * width + x;

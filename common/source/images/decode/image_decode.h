@@ -7,6 +7,8 @@
 // them may run on the image cache thread: they touch no engine object.
 #pragma once
 
+#include "renderer/pixel_buffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,12 +21,13 @@ namespace Orv
 constexpr uint32_t kMaxDecodeSide = 32768;
 constexpr uint64_t kMaxDecodePixels = uint64_t{1} << 27; // 512 MiB of RGBA
 
-// GIF frames are kept as compressed copies of the whole canvas, so the cost grows with the
-// canvas size times the frame count; both are bounded.
+// A GIF's canvas is composed and uploaded whole whenever its animation moves on, so its size
+// bounds the time of every step as well as the memory; each frame costs its rectangle (and the
+// canvas when it fills it first). Both are bounded.
 struct GifLimits
 {
-    uint64_t canvasPixels = uint64_t{1} << 26;    // 256 MiB of RGBA
-    uint64_t framePixels = uint64_t{1} << 29;     // frames times canvas pixels
+    uint64_t canvasPixels = uint64_t{1} << 24;    // 4096 x 4096, 64 MiB of RGBA
+    uint64_t framePixels = uint64_t{1} << 28;     // all frames' rectangles and fills together
     uint64_t compressedBytes = uint64_t{1} << 28; // all frames together
 };
 
@@ -32,12 +35,25 @@ struct DecodedImage
 {
     uint32_t width = 0;
     uint32_t height = 0;
-    std::vector<uint8_t> pixels; // width * height * 4
+    // width * height * 4. A decoder writes into the buffer it is handed, so a caller that hands in
+    // a spare buffer large enough gets its picture without any allocation.
+    PixelBuffer pixels;
+    // Set by the decoder when the file's format has no alpha, so every alpha is 255.
+    bool opaque = false;
+    // Set by the caller that pads the picture to power-of-two sides afterwards: the decoder then
+    // reserves room for the padded texture, so padding in place needs no second buffer.
+    bool roomForPowerOfTwo = false;
 };
 
+// What a frame changes on the canvas the frame before it left: first a fill of the whole canvas
+// when fill is set (always for the first frame), then its rectangle (clipped to the screen,
+// possibly empty) as the canvas shows it after the frame.
 struct GifFrame
 {
-    std::vector<uint8_t> compressed; // the whole canvas after this frame, zlib level 1
+    bool fill = false;
+    uint8_t fillColour[4] = {0, 0, 0, 0};
+    uint32_t x = 0, y = 0, width = 0, height = 0;
+    std::vector<uint8_t> compressed; // the rectangle's RGBA rows, zlib level 1
     float delay = 0.1f;              // seconds
 };
 
@@ -45,15 +61,32 @@ struct DecodedGif
 {
     DecodedImage first; // the canvas after the first frame
     std::vector<GifFrame> frames;
+    // The canvas after the last frame, when there is more than one: memory an animation can go on
+    // drawing into.
+    PixelBuffer last;
 };
+
+// Reads up to length bytes into buffer and returns how many it read (0 at the end).
+using ByteReadFn = int (*)(void* user, uint8_t* buffer, int length);
+using GifReadFn = ByteReadFn;
 
 bool DecodePNG(const uint8_t* data, size_t size, DecodedImage& out);
 bool DecodeJPEG(const uint8_t* data, size_t size, DecodedImage& out);
+// The same, reading the file as it decodes instead of from a copy of it in memory.
+bool DecodePNG(ByteReadFn read, void* user, DecodedImage& out);
+bool DecodeJPEG(ByteReadFn read, void* user, DecodedImage& out);
 
-// Reads up to length bytes into buffer and returns how many it read.
-using GifReadFn = int (*)(void* user, uint8_t* buffer, int length);
+// Sizes out.pixels for a width x height picture (and the room asked for), keeping its memory
+// when it is large enough. For the decoders.
+void SizeDecodedPixels(DecodedImage& out, uint32_t width, uint32_t height);
 // Reports "Failed to load gif image" or "Failed to parse gif image" itself.
 bool DecodeGIF(GifReadFn read, void* user, DecodedGif& out, const GifLimits& limits = GifLimits{});
+
+// Turns a canvas showing the frame before this one (anything at all, for a frame that fills) into
+// the canvas after it. scratch holds the inflated rectangle. False when the frame's pixels do not
+// inflate to its rectangle or the rectangle is not on the canvas.
+bool ApplyGifFrame(const GifFrame& frame, uint8_t* canvas, uint32_t canvasWidth, uint32_t canvasHeight,
+                   PixelBuffer& scratch);
 
 // The PNG/JPEG path for a file name: the extension ".png" (any case) picks PNG, anything else
 // JPEG. Reports its own failures.

@@ -1,12 +1,14 @@
-// GIF through giflib: every frame composed onto the logical screen and kept compressed.
+// GIF through giflib: every frame composed onto the logical screen, and what it changed kept
+// compressed.
 //
 // The canvas is the logical screen, filled with the background colour before the first frame
 // (see-through when that frame has a transparent index, and without a global colour table).
 // Frames are read row by row into it through their colour table; pixels of the transparent
-// index keep what was there. After each frame the whole
-// canvas is stored compressed, so an animation costs one compressed canvas per frame. Frames
-// reaching outside the screen are clipped, frames entirely outside it are skipped unread, and
-// screens or frame counts beyond the bounds in image_decode.h are refused.
+// index keep what was there. After each frame the frame's rectangle of the canvas is stored
+// compressed, with the fill that came before it if any, so the work and memory of a frame follow
+// its rectangle, not the screen's size. Frames reaching outside the screen are clipped, frames
+// entirely outside it are skipped unread, and screens or frame totals beyond the bounds in
+// image_decode.h are refused.
 #include "common/source/base/error_report.h"
 #include "image_decode.h"
 
@@ -73,7 +75,7 @@ bool SkipImageData(GifFileType* gif)
 }
 
 // Reads one frame's rows onto the canvas. False when the data is broken.
-bool ReadFrame(GifFileType* gif, const FrameState& state, std::vector<uint8_t>& canvas, uint32_t screenWidth,
+bool ReadFrame(GifFileType* gif, const FrameState& state, PixelBuffer& canvas, uint32_t screenWidth,
                uint32_t screenHeight, std::vector<GifPixelType>& row)
 {
     const GifImageDesc& desc = gif->Image;
@@ -119,19 +121,32 @@ bool ReadFrame(GifFileType* gif, const FrameState& state, std::vector<uint8_t>& 
     return true;
 }
 
-void FillCanvas(std::vector<uint8_t>& canvas, const Colour& colour)
+void FillCanvas(uint8_t* canvas, size_t bytes, const uint8_t colour[4])
 {
-    for (size_t i = 0; i < canvas.size(); i += 4) memcpy(canvas.data() + i, colour.rgba, 4);
+    for (size_t i = 0; i < bytes; i += 4) memcpy(canvas + i, colour, 4);
 }
 
 enum class Outcome
 {
     Parsed,
     Broken,   // reading stopped on damaged data; the frames read so far stand
-    TooLarge, // the frames would need more memory than allowed
+    TooLarge, // the frames would take more time or memory than allowed
 };
 
-Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits)
+// The part of the frame's rectangle that lies on the screen; empty when none does.
+void ClipToScreen(const GifImageDesc& desc, uint32_t screenWidth, uint32_t screenHeight, GifFrame& frame)
+{
+    frame.x = frame.y = frame.width = frame.height = 0;
+    if (desc.Width <= 0 || desc.Height <= 0) return;
+    const uint32_t left = static_cast<uint32_t>(desc.Left), top = static_cast<uint32_t>(desc.Top);
+    if (left >= screenWidth || top >= screenHeight) return;
+    frame.x = left;
+    frame.y = top;
+    frame.width = std::min(static_cast<uint32_t>(desc.Width), screenWidth - left);
+    frame.height = std::min(static_cast<uint32_t>(desc.Height), screenHeight - top);
+}
+
+Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits, PixelBuffer& canvas)
 {
     const uint32_t screenWidth = static_cast<uint32_t>(gif->SWidth);
     const uint32_t screenHeight = static_cast<uint32_t>(gif->SHeight);
@@ -146,16 +161,12 @@ Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits)
         const GifColorType& colour = gif->SColorMap->Colors[gif->SBackGroundColor];
         background = Colour{{colour.Red, colour.Green, colour.Blue, 255}};
     }
-    std::vector<uint8_t> canvas(canvasPixels * 4);
-    auto fillBackground = [&](const FrameState& state)
-    {
-        Colour fill = gif->SColorMap ? background : Colour{{0, 0, 0, 0}};
-        if (state.transparent >= 0) fill.rgba[3] = 0;
-        FillCanvas(canvas, fill);
-    };
+    canvas.resize(canvasPixels * 4);
+    PixelBuffer rectangle;
 
     std::vector<GifPixelType> row;
     FrameState state;
+    uint64_t framePixels = 0;
     uint64_t compressedBytes = 0;
     out.frames.reserve(4);
     for (;;)
@@ -175,17 +186,35 @@ Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits)
         if (record != IMAGE_DESC_RECORD_TYPE) continue;
 
         if (DGifGetImageDesc(gif) == GIF_ERROR) return Outcome::Broken;
-        if ((out.frames.size() + 1) * canvasPixels > limits.framePixels) return Outcome::TooLarge;
-        if (out.frames.empty() || state.disposal == 2) fillBackground(state);
+        GifFrame frame;
+        frame.fill = out.frames.empty() || state.disposal == 2;
+        ClipToScreen(gif->Image, screenWidth, screenHeight, frame);
+        // A frame costs its rectangle, and the whole canvas when it fills it first: that is the
+        // work of reading it now and of showing it at every turn of the animation.
+        framePixels += uint64_t{frame.width} * frame.height + (frame.fill ? canvasPixels : 0);
+        if (framePixels > limits.framePixels) return Outcome::TooLarge;
+        if (frame.fill)
+        {
+            const Colour fill = gif->SColorMap ? background : Colour{{0, 0, 0, 0}};
+            memcpy(frame.fillColour, fill.rgba, 4);
+            if (state.transparent >= 0) frame.fillColour[3] = 0;
+            FillCanvas(canvas.data(), canvas.size(), frame.fillColour);
+        }
         if (!ReadFrame(gif, state, canvas, screenWidth, screenHeight, row)) return Outcome::Broken;
 
-        if (out.frames.size() == out.frames.capacity())
-            out.frames.reserve(out.frames.capacity() + out.frames.capacity() / 2);
-        GifFrame frame;
-        CompressPixels(canvas.data(), canvas.size(), frame.compressed);
+        // Only the rectangle is kept: the canvas outside it is what the frame before left, or
+        // the fill.
+        const size_t rowBytes = size_t{frame.width} * 4;
+        rectangle.resize(rowBytes * frame.height);
+        for (uint32_t y = 0; y < frame.height; y++)
+            memcpy(rectangle.data() + y * rowBytes, canvas.data() + ((size_t{frame.y} + y) * screenWidth + frame.x) * 4,
+                   rowBytes);
+        if (!rectangle.empty()) CompressPixels(rectangle.data(), rectangle.size(), frame.compressed);
         frame.delay = static_cast<float>(state.delay) / 100.0f;
         compressedBytes += frame.compressed.size();
         if (compressedBytes > limits.compressedBytes) return Outcome::TooLarge;
+        if (out.frames.size() == out.frames.capacity())
+            out.frames.reserve(out.frames.capacity() + out.frames.capacity() / 2);
         out.frames.push_back(std::move(frame));
         if (out.frames.size() == 1)
         {
@@ -197,6 +226,21 @@ Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits)
 }
 
 } // namespace
+
+bool ApplyGifFrame(const GifFrame& frame, uint8_t* canvas, uint32_t canvasWidth, uint32_t canvasHeight,
+                   PixelBuffer& scratch)
+{
+    if (frame.fill) FillCanvas(canvas, size_t{canvasWidth} * canvasHeight * 4, frame.fillColour);
+    if (frame.width == 0 || frame.height == 0) return true;
+    if (uint64_t{frame.x} + frame.width > canvasWidth || uint64_t{frame.y} + frame.height > canvasHeight) return false;
+    const size_t rowBytes = size_t{frame.width} * 4;
+    scratch.resize(rowBytes * frame.height);
+    if (!DecompressPixels(frame.compressed.data(), frame.compressed.size(), scratch.data(), scratch.size()))
+        return false;
+    for (uint32_t y = 0; y < frame.height; y++)
+        memcpy(canvas + ((size_t{frame.y} + y) * canvasWidth + frame.x) * 4, scratch.data() + y * rowBytes, rowBytes);
+    return true;
+}
 
 bool DecodeGIF(GifReadFn read, void* user, DecodedGif& out, const GifLimits& limits)
 {
@@ -219,7 +263,9 @@ bool DecodeGIF(GifReadFn read, void* user, DecodedGif& out, const GifLimits& lim
         return false;
     }
 
-    Outcome outcome = WalkRecords(gif, out, limits);
+    PixelBuffer canvas;
+    Outcome outcome = WalkRecords(gif, out, limits, canvas);
+    if (out.frames.size() > 1) out.last.swap(canvas);
     DGifCloseFile(gif, &error);
     if (outcome == Outcome::TooLarge || out.frames.empty())
     {

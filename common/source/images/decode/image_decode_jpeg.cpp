@@ -6,12 +6,16 @@
 #include "common/source/base/error_report.h"
 #include "image_decode.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace Orv
 {
@@ -45,65 +49,159 @@ void InstallErrorManager(jpeg_common_struct* info, JpegErrorManager* manager)
     manager->base.output_message = SilenceMessage;
 }
 
+// A source that reads the file as the library asks for more, in place of a copy of the whole file
+// in memory. At the end of the data it does what the library's own sources do: warns and hands
+// over an end-of-image marker, so a file cut short decodes as far as it goes.
+struct StreamSource
+{
+    jpeg_source_mgr base;
+    ByteReadFn read;
+    void* user;
+    bool started;
+    JOCTET buffer[65536];
+};
+
+void StartSource(j_decompress_ptr) {}
+void EndSource(j_decompress_ptr) {}
+
+boolean FillSource(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<StreamSource*>(info->src);
+    int read = source->read(source->user, source->buffer, static_cast<int>(sizeof(source->buffer)));
+    if (read <= 0)
+    {
+        if (!source->started) ERREXIT(info, JERR_INPUT_EMPTY);
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->buffer[0] = 0xFF;
+        source->buffer[1] = JPEG_EOI;
+        read = 2;
+    }
+    source->base.next_input_byte = source->buffer;
+    source->base.bytes_in_buffer = static_cast<size_t>(read);
+    source->started = true;
+    return TRUE;
+}
+
+void SkipSource(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr* source = info->src;
+    if (count <= 0) return;
+    while (count > static_cast<long>(source->bytes_in_buffer))
+    {
+        count -= static_cast<long>(source->bytes_in_buffer);
+        source->fill_input_buffer(info);
+    }
+    source->next_input_byte += count;
+    source->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
 struct JpegRead
 {
     std::vector<uint8_t> row;
     DecodedImage* out;
+    const uint8_t* data; // the file in memory, when there is no stream
+    size_t size;
+    StreamSource* stream;
 };
 
-bool ReadJpeg(jpeg_decompress_struct* info, JpegErrorManager* manager, const uint8_t* data, size_t size, JpegRead* read)
+// Colours the library cannot write as RGBA itself (printing separations) pass through a row.
+void ConvertRow(const uint8_t* in, int components, bool adobeInverted, uint32_t width, uint8_t* dst)
+{
+    for (uint32_t x = 0; x < width; x++, dst += 4, in += components)
+    {
+        if (components == 1)
+        {
+            dst[0] = dst[1] = dst[2] = in[0];
+        }
+        else if (components == 4)
+        {
+            for (int c = 0; c < 3; c++)
+            {
+                unsigned ink = adobeInverted ? in[c] : 255u - in[c];
+                unsigned black = adobeInverted ? in[3] : 255u - in[3];
+                dst[c] = static_cast<uint8_t>((ink * black + 127) / 255);
+            }
+        }
+        else
+        {
+            dst[0] = in[0], dst[1] = in[1], dst[2] = in[2];
+        }
+        dst[3] = 255;
+    }
+}
+
+bool ReadJpeg(jpeg_decompress_struct* info, JpegErrorManager* manager, JpegRead* read)
 {
     if (setjmp(manager->jump)) return false;
-    jpeg_mem_src(info, data, static_cast<unsigned long>(size));
+    if (!read->stream)
+    {
+        jpeg_mem_src(info, read->data, static_cast<unsigned long>(read->size));
+    }
+    else
+    {
+        StreamSource* source = read->stream;
+        source->base.init_source = StartSource;
+        source->base.fill_input_buffer = FillSource;
+        source->base.skip_input_data = SkipSource;
+        source->base.resync_to_restart = jpeg_resync_to_restart;
+        source->base.term_source = EndSource;
+        source->base.bytes_in_buffer = 0;
+        source->base.next_input_byte = nullptr;
+        source->started = false;
+        info->src = &source->base;
+    }
     jpeg_read_header(info, TRUE);
     if (info->image_width > kMaxDecodeSide || info->image_height > kMaxDecodeSide ||
         uint64_t{info->image_width} * info->image_height > kMaxDecodePixels)
         return false;
-    // Four-component files are printing separations; they arrive as CMYK and are converted here.
+    // The library converts the usual colour spaces straight to RGBA with opaque alpha, written
+    // into the picture's rows. Four-component files are printing separations; they arrive as
+    // CMYK and are converted here.
+    bool direct = false;
     if (info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK)
+    {
         info->out_color_space = JCS_CMYK;
+    }
     else if (info->num_components == 1)
-        info->out_color_space = JCS_GRAYSCALE;
+    {
+        direct = info->jpeg_color_space == JCS_GRAYSCALE;
+        info->out_color_space = direct ? JCS_EXT_RGBA : JCS_GRAYSCALE;
+    }
     else
-        info->out_color_space = JCS_RGB;
+    {
+        direct = info->jpeg_color_space == JCS_YCbCr || info->jpeg_color_space == JCS_RGB;
+        info->out_color_space = direct ? JCS_EXT_RGBA : JCS_RGB;
+    }
     jpeg_start_decompress(info);
 
     const uint32_t width = info->output_width;
     const uint32_t height = info->output_height;
     const int components = info->output_components;
     const bool adobeInverted = info->saw_Adobe_marker;
-    read->out->width = width;
-    read->out->height = height;
-    read->out->pixels.resize(size_t{width} * height * 4);
-    read->row.resize(size_t{width} * static_cast<size_t>(components));
+    DecodedImage& out = *read->out;
+    SizeDecodedPixels(out, width, height);
+    out.opaque = true;
+    const size_t stride = size_t{width} * 4;
+    if (!direct) read->row.resize(size_t{width} * static_cast<size_t>(components));
     while (info->output_scanline < height)
     {
-        uint8_t* dst = read->out->pixels.data() + size_t{info->output_scanline} * width * 4;
+        uint8_t* dst = out.pixels.data() + size_t{info->output_scanline} * stride;
+        if (direct)
+        {
+            // As many rows as the library produces at once, so no row waits in its own buffer.
+            JSAMPROW rows[8];
+            const JDIMENSION count = std::min<JDIMENSION>(8, height - info->output_scanline);
+            for (JDIMENSION i = 0; i < count; i++) rows[i] = dst + i * stride;
+            if (jpeg_read_scanlines(info, rows, count) == 0) break;
+            continue;
+        }
         JSAMPROW row = read->row.data();
         if (jpeg_read_scanlines(info, &row, 1) != 1) break;
-        const uint8_t* in = read->row.data();
-        for (uint32_t x = 0; x < width; x++, dst += 4, in += components)
-        {
-            if (components == 1)
-            {
-                dst[0] = dst[1] = dst[2] = in[0];
-            }
-            else if (components == 4)
-            {
-                for (int c = 0; c < 3; c++)
-                {
-                    unsigned ink = adobeInverted ? in[c] : 255u - in[c];
-                    unsigned black = adobeInverted ? in[3] : 255u - in[3];
-                    dst[c] = static_cast<uint8_t>((ink * black + 127) / 255);
-                }
-            }
-            else
-            {
-                dst[0] = in[0], dst[1] = in[1], dst[2] = in[2];
-            }
-            dst[3] = 255;
-        }
+        ConvertRow(read->row.data(), components, adobeInverted, width, dst);
     }
+    // Rows the library never delivered are not left as whatever the buffer held before.
+    const size_t delivered = size_t{info->output_scanline} * stride;
+    std::fill(out.pixels.begin() + static_cast<std::ptrdiff_t>(delivered), out.pixels.end(), uint8_t{0});
     jpeg_finish_decompress(info);
     return true;
 }
@@ -141,21 +239,47 @@ bool WriteJpeg(jpeg_compress_struct* info, JpegErrorManager* manager, const uint
 
 } // namespace
 
-bool DecodeJPEG(const uint8_t* data, size_t size, DecodedImage& out)
+namespace
 {
+
+bool Decode(JpegRead& read)
+{
+    DecodedImage& out = *read.out;
+    out.width = out.height = 0;
+    out.pixels.clear();
+    out.opaque = false;
     jpeg_decompress_struct info{};
     JpegErrorManager manager{};
     InstallErrorManager(reinterpret_cast<jpeg_common_struct*>(&info), &manager);
     jpeg_create_decompress(&info);
-    JpegRead read{{}, &out};
-    bool ok = ReadJpeg(&info, &manager, data, size, &read);
+    bool ok = ReadJpeg(&info, &manager, &read);
     jpeg_destroy_decompress(&info);
     if (!ok)
     {
+        // The buffer's memory stays with the caller for the next picture.
         out.width = out.height = 0;
         out.pixels.clear();
+        out.opaque = false;
     }
     return ok;
+}
+
+} // namespace
+
+bool DecodeJPEG(const uint8_t* data, size_t size, DecodedImage& out)
+{
+    // The library refuses an empty buffer itself, and a null one with it.
+    JpegRead read{{}, &out, data, size, nullptr};
+    return Decode(read);
+}
+
+bool DecodeJPEG(ByteReadFn readBytes, void* user, DecodedImage& out)
+{
+    auto source = std::make_unique<StreamSource>();
+    source->read = readBytes;
+    source->user = user;
+    JpegRead read{{}, &out, nullptr, 0, source.get()};
+    return Decode(read);
 }
 
 bool EncodeJPEG(const uint8_t* rgba, uint32_t width, uint32_t height, int quality, std::vector<uint8_t>& out)

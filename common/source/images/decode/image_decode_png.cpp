@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Orv
@@ -22,12 +23,32 @@ struct MemoryReader
     size_t position;
 };
 
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
+int ReadFromMemory(void* user, uint8_t* out, int length)
 {
-    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (length > reader->size - reader->position) png_error(png, "read past the end of the data");
-    memcpy(out, reader->data + reader->position, length);
-    reader->position += length;
+    auto* reader = static_cast<MemoryReader*>(user);
+    const size_t count = std::min(static_cast<size_t>(length), reader->size - reader->position);
+    memcpy(out, reader->data + reader->position, count);
+    reader->position += count;
+    return static_cast<int>(count);
+}
+
+struct StreamReader
+{
+    ByteReadFn read;
+    void* user;
+};
+
+void ReadFromStream(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* reader = static_cast<StreamReader*>(png_get_io_ptr(png));
+    while (length > 0)
+    {
+        const int chunk = static_cast<int>(std::min<png_size_t>(length, 1 << 30));
+        const int read = reader->read(reader->user, out, chunk);
+        if (read <= 0) png_error(png, "read past the end of the data");
+        out += read;
+        length -= static_cast<png_size_t>(read);
+    }
 }
 
 void WriteToVector(png_structp png, png_bytep data, png_size_t length)
@@ -45,39 +66,62 @@ void JumpOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 struct PngRead
 {
-    std::vector<uint8_t> raw;
     std::vector<png_bytep> rows;
-    uint32_t width = 0;
-    uint32_t height = 0;
+    DecodedImage* out = nullptr;
     int colourType = 0;
     bool unsupported = false;
 };
 
+// The colour type the picture has once palettes, small depths and transparency chunks are
+// expanded.
+int ExpandedColourType(png_structp png, png_infop info)
+{
+    const int type = png_get_color_type(png, info);
+    const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    switch (type)
+    {
+    case PNG_COLOR_TYPE_PALETTE:
+        return transparency ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
+    case PNG_COLOR_TYPE_GRAY:
+        return transparency ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY;
+    case PNG_COLOR_TYPE_RGB:
+        return transparency ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
+    default:
+        return type;
+    }
+}
+
+// The library does the whole expansion to RGBA (gray copied to red, green and blue, opaque alpha
+// added after the colours) while it writes each row straight into the picture's buffer.
 bool ReadPng(png_structp png, png_infop info, PngRead* read)
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_user_limits(png, kMaxDecodeSide, kMaxDecodeSide);
     png_read_info(png, info);
-    png_set_strip_16(png);
-    png_set_packing(png);
-    png_set_expand(png);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-
-    read->width = png_get_image_width(png, info);
-    read->height = png_get_image_height(png, info);
-    if (uint64_t{read->width} * read->height > kMaxDecodePixels) return false;
-    read->colourType = png_get_color_type(png, info);
+    read->colourType = ExpandedColourType(png, info);
     if (read->colourType != PNG_COLOR_TYPE_GRAY && read->colourType != PNG_COLOR_TYPE_RGB &&
         read->colourType != PNG_COLOR_TYPE_GRAY_ALPHA && read->colourType != PNG_COLOR_TYPE_RGBA)
     {
         read->unsupported = true;
         return false;
     }
-    size_t rowBytes = png_get_rowbytes(png, info);
-    read->raw.resize(rowBytes * read->height);
-    read->rows.resize(read->height);
-    for (uint32_t y = 0; y < read->height; y++) read->rows[y] = read->raw.data() + y * rowBytes;
+    png_set_strip_16(png);
+    png_set_packing(png);
+    png_set_expand(png);
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const uint32_t width = png_get_image_width(png, info);
+    const uint32_t height = png_get_image_height(png, info);
+    if (uint64_t{width} * height > kMaxDecodePixels) return false;
+    if (png_get_rowbytes(png, info) != size_t{width} * 4) return false;
+    DecodedImage& out = *read->out;
+    SizeDecodedPixels(out, width, height);
+    out.opaque = read->colourType == PNG_COLOR_TYPE_GRAY || read->colourType == PNG_COLOR_TYPE_RGB;
+    read->rows.resize(height);
+    for (uint32_t y = 0; y < height; y++) read->rows[y] = out.pixels.data() + size_t{y} * width * 4;
     png_read_image(png, read->rows.data());
     return true;
 }
@@ -97,8 +141,11 @@ bool WritePng(png_structp png, png_infop info, const uint8_t* rgba, uint32_t wid
 
 } // namespace
 
-bool DecodePNG(const uint8_t* data, size_t size, DecodedImage& out)
+bool DecodePNG(ByteReadFn readBytes, void* user, DecodedImage& out)
 {
+    out.width = out.height = 0;
+    out.pixels.clear();
+    out.opaque = false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, IgnoreWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -107,9 +154,10 @@ bool DecodePNG(const uint8_t* data, size_t size, DecodedImage& out)
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    MemoryReader reader{data, size, 0};
-    png_set_read_fn(png, &reader, ReadFromMemory);
+    StreamReader reader{readBytes, user};
+    png_set_read_fn(png, &reader, ReadFromStream);
     PngRead read;
+    read.out = &out;
     bool ok = ReadPng(png, info, &read);
     png_destroy_read_struct(&png, &info, nullptr);
     if (read.unsupported)
@@ -118,38 +166,20 @@ bool DecodePNG(const uint8_t* data, size_t size, DecodedImage& out)
         message.Format("Color type %d not supported", read.colourType);
         ReportWarning(message.GetStr());
     }
-    if (!ok) return false;
-
-    // Gray copies to red, green and blue; pictures without alpha are opaque.
-    const uint32_t channels = read.colourType == PNG_COLOR_TYPE_GRAY         ? 1
-                              : read.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
-                              : read.colourType == PNG_COLOR_TYPE_RGB        ? 3
-                                                                             : 4;
-    out.width = read.width;
-    out.height = read.height;
-    const size_t pixels = size_t{read.width} * read.height;
-    out.pixels.resize(pixels * 4);
-    const uint8_t* in = read.raw.data();
-    uint8_t* dst = out.pixels.data();
-    for (size_t i = 0; i < pixels; i++, in += channels, dst += 4)
+    if (!ok)
     {
-        switch (channels)
-        {
-        case 1:
-            dst[0] = dst[1] = dst[2] = in[0], dst[3] = 255;
-            break;
-        case 2:
-            dst[0] = dst[1] = dst[2] = in[0], dst[3] = in[1];
-            break;
-        case 3:
-            dst[0] = in[0], dst[1] = in[1], dst[2] = in[2], dst[3] = 255;
-            break;
-        default:
-            memcpy(dst, in, 4);
-            break;
-        }
+        // The buffer's memory stays with the caller for the next picture.
+        out.width = out.height = 0;
+        out.pixels.clear();
+        out.opaque = false;
     }
-    return true;
+    return ok;
+}
+
+bool DecodePNG(const uint8_t* data, size_t size, DecodedImage& out)
+{
+    MemoryReader reader{data, size, 0};
+    return DecodePNG(ReadFromMemory, &reader, out);
 }
 
 bool EncodePNG(const uint8_t* rgba, uint32_t width, uint32_t height, std::vector<uint8_t>& out)
