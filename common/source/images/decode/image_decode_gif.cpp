@@ -146,7 +146,9 @@ Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits)
         const GifColorType& colour = gif->SColorMap->Colors[gif->SBackGroundColor];
         background = Colour{{colour.Red, colour.Green, colour.Blue, 255}};
     }
-    std::vector<uint8_t> canvas(canvasPixels * 4);
+    // Made at the first frame: a file that is all header and no frame (common among damaged ones)
+    // should not cost a canvas of the size the header claims.
+    std::vector<uint8_t> canvas;
     auto fillBackground = [&](const FrameState& state)
     {
         Colour fill = gif->SColorMap ? background : Colour{{0, 0, 0, 0}};
@@ -176,6 +178,7 @@ Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits)
 
         if (DGifGetImageDesc(gif) == GIF_ERROR) return Outcome::Broken;
         if ((out.frames.size() + 1) * canvasPixels > limits.framePixels) return Outcome::TooLarge;
+        if (canvas.empty()) canvas.resize(canvasPixels * 4);
         if (out.frames.empty() || state.disposal == 2) fillBackground(state);
         if (!ReadFrame(gif, state, canvas, screenWidth, screenHeight, row)) return Outcome::Broken;
 
