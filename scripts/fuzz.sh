@@ -10,6 +10,8 @@
 #   BRIGHTLOOM_FUZZ_BUILD  build folder (default build-fuzz)
 #   BRIGHTLOOM_FUZZ_OUT    where corpora, logs and crash files go (default <build>/fuzz-runs/<time>)
 #   BRIGHTLOOM_FUZZ_JOBS   fuzzers run at once (default 1; the runs are niced)
+#   BRIGHTLOOM_FUZZ_TIMEOUT  seconds one input may take before it counts as a hang (default 10; a
+#                            loaded machine starves niced runs, so raise it there)
 # Exit status 1 when any target found something (a crash, a leak, a time-out or an out-of-memory).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,6 +26,7 @@ case "$build" in /*) ;; *) build="$root/$build" ;; esac
 out=${BRIGHTLOOM_FUZZ_OUT:-$build/fuzz-runs/$(date -u +%Y%m%d-%H%M%S)}
 case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
 jobs=${BRIGHTLOOM_FUZZ_JOBS:-1}
+timeout=${BRIGHTLOOM_FUZZ_TIMEOUT:-10}
 # Leaks inside third-party libraries that no caller can avoid.
 export LSAN_OPTIONS="suppressions=$root/tests/lsan_suppressions.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
@@ -65,7 +68,7 @@ run_target() {
   # New inputs go into the scratch corpus; crash, leak, time-out and out-of-memory inputs into
   # artifacts/. A run that finds something stops there, as libFuzzer does.
   local status=0
-  (cd "$dir" && nice -n 19 "$build/fuzz/fuzz_$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
+  (cd "$dir" && nice -n 19 "$build/fuzz/fuzz_$target" "${limit[@]}" -timeout="$timeout" -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$dir/artifacts/" "$dir/corpus" >"$dir/log" 2>&1) || status=$?
   echo "$status" >"$dir/status"
 }
