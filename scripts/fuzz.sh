@@ -83,7 +83,9 @@ summary() {
   time=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | awk '{print $5}' | tail -1)
   cov=$(grep -E '^#[0-9]+' "$log" | grep -o 'cov: [0-9]*' | tail -1 | awk '{print $2}')
   ft=$(grep -E '^#[0-9]+' "$log" | grep -o 'ft: [0-9]*' | tail -1 | awk '{print $2}')
-  found=$(find "$dir/artifacts" -type f | wc -l)
+  # Slow units are inputs that took over 10 s, kept for a look but not failures (a loaded machine
+  # makes them); crashes, leaks, time-outs and out-of-memory are.
+  found=$(find "$dir/artifacts" -type f ! -name 'slow-unit-*' | wc -l)
   if [ "$status" -ne 0 ] && [ "$found" -eq 0 ]; then found="exit $status"; fi
   printf '%-16s %8s %12s %9s %7s %7s  %s\n' "$target" "${time:--}" "${runs:--}" "${rate:--}" "${cov:--}" \
     "${ft:--}" "$found"
