@@ -39,8 +39,7 @@ TEST_F(FuzzFindings, EveryFoundInputReplaysThroughItsFuzzerRun)
         {"window_position", [&](const std::string& s) { Orv::Testing::RunWindowPositionInput(bytes(s), s.size()); }},
         {"image", [&](const std::string& s) { Orv::Testing::RunImageInput(bytes(s), s.size()); }},
         {"music", [&](const std::string& s) { Orv::Testing::RunMusicInput(bytes(s), s.size()); }},
-        {"text_layout",
-         [&](const std::string& s)
+        {"text_layout", [&](const std::string& s)
          { Orv::Testing::RunTextLayoutInput(Orv::Testing::ParseTextLayoutInput(bytes(s), s.size()), font); }},
     };
 
