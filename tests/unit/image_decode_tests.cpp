@@ -642,3 +642,15 @@ TEST_F(ImageCorpusTest, PngAndJpegHeadersClaimingHugePicturesAreRefused)
     EXPECT_FALSE(DecodePNG(png.data(), png.size(), out));
     EXPECT_TRUE(out.pixels.empty());
 }
+
+// Found by fuzzing: a 695-byte PNG whose third text chunk claims 2 GB, which the library allocated
+// before reading. Text chunks are skipped unread now, so the file is refused for what it is (its
+// picture data never comes) without the allocation.
+TEST(ImageDecodeFound, AHugeTextChunkIsSkippedUnread)
+{
+    std::vector<uint8_t> bytes = ReadFile(kCorpus / "found" / "image" / "chunk-length-2gb-oom.png");
+    ASSERT_EQ(bytes.size(), 695u);
+    DecodedImage picture;
+    EXPECT_FALSE(DecodePNG(bytes.data(), bytes.size(), picture));
+    EXPECT_TRUE(picture.pixels.empty());
+}

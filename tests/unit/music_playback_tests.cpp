@@ -266,6 +266,27 @@ TEST_F(MusicPlayback, LoadingAndIdMessages)
     EXPECT_EQ(Headless::GetAudioVoiceCount(), 0u);
 }
 
+// Found by fuzzing: streams whose headers (or a later link's) are damaged, which Debian's vorbis
+// libraries refuse while losing a little memory of their own (suppressed for the sanitizers, see
+// tests/lsan_suppressions.txt). Music and sounds alike refuse them with the engine's message, and
+// nothing of the failed load stays behind.
+TEST_F(MusicPlayback, DamagedStreamsFoundByFuzzingAreRefused)
+{
+    Start();
+    const std::filesystem::path found = std::filesystem::path(BRIGHTLOOM_CORPUS_DIR) / "found" / "music";
+    for (const char* file : {"damaged-headers-serial-list-leak.ogg", "damaged-chain-link-header-leak.ogg"})
+    {
+        SCOPED_TRACE(file);
+        WriteMedia("damaged.ogg", ReadBytes(found / file));
+        EXPECT_EQ(Engine::LoadMusicOGG("damaged.ogg"), 0u);
+        EXPECT_EQ(LastError(), "Failed to read OGG file: damaged.ogg");
+        EXPECT_EQ(Engine::LoadSoundOGG("damaged.ogg"), 0u);
+        EXPECT_EQ(LastError(), "Failed to read OGG file: damaged.ogg");
+        EXPECT_EQ(GetMusicState().list, nullptr);
+        EXPECT_EQ(Headless::GetAudioVoiceCount(), 0u);
+    }
+}
+
 TEST_F(MusicPlayback, MusicInTheWriteFolderPlays)
 {
     Start();

@@ -2,9 +2,11 @@
 // against sprites, the view, the scissor, font images and their deletion, the print text,
 // TrueType fonts and the engine's messages for bad input.
 #include "common/source/display/default_shaders.h"
+#include "common/source/text/text_truetype.h"
 #include "text_fixture.h"
 
 #include <filesystem>
+#include <limits>
 
 using Orv::Engine;
 
@@ -315,6 +317,25 @@ TEST_F(TextDrawTest, TrueTypeSizesRoundToDevicePixelsAndFollowTheDisplay)
     Engine::SetTextSize(id, -4); // nothing to draw, nothing to break
     EXPECT_FLOAT_EQ(Engine::GetTextSize(id), 0);
     RenderFrame();
+    EXPECT_TRUE(TakeReportedLines().empty());
+}
+
+// Found by fuzzing: a size whose pixel count passed an int wrapped to an unrelated small one.
+TEST_F(TextDrawTest, HugeTrueTypeSizesStayHugeAndDrawFromTheLargestGlyphSet)
+{
+    if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    uint32_t id = Engine::CreateText("ab");
+    Engine::SetTextFont(id, 0);
+    const float largest = static_cast<float>(Orv::cFont::kMaxTextPixels); // one unit is one pixel here
+    for (float size : {3e9f, 1e30f, std::numeric_limits<float>::infinity()})
+    {
+        SCOPED_TRACE(size);
+        Engine::SetTextSize(id, size);
+        EXPECT_FLOAT_EQ(Engine::GetTextSize(id), largest);
+        EXPECT_FLOAT_EQ(Text(id)->GetGlyphScale(), largest / Orv::cFont::kMaxSetPixels);
+        EXPECT_GT(Engine::GetTextTotalWidth(id), largest / 2);
+        RenderFrame();
+    }
     EXPECT_TRUE(TakeReportedLines().empty());
 }
 

@@ -334,7 +334,10 @@ void cText::ApplyTrueTypeSize()
 {
     if (!m_pFont) return;
     float unitX = VirtualPerPixelX(), unitY = VirtualPerPixelY();
-    int pixelSize = static_cast<int>(std::lround(m_fRequestedSize / unitY));
+    // Held in range before it becomes an int: a huge size used to wrap to some unrelated one.
+    double pixels = static_cast<double>(m_fRequestedSize) / unitY;
+    if (!(pixels >= 0)) pixels = 0;
+    int pixelSize = static_cast<int>(std::lround(std::min(pixels, static_cast<double>(cFont::kMaxTextPixels))));
     m_fSize = static_cast<float>(pixelSize) * unitY;
     m_fDeviceScaleSeen[0] = unitX;
     m_fDeviceScaleSeen[1] = unitY;

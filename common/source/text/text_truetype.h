@@ -50,6 +50,9 @@ class cFont
 public:
     // Largest glyph set drawn: bigger texts scale its glyphs up rather than fill pages.
     static constexpr int kMaxSetPixels = 160;
+    // Largest pixel size a text asks for: far past any display, and still an int however large
+    // (or infinite) the size the game gave.
+    static constexpr int kMaxTextPixels = 1 << 20;
 
     cFont() = default;
     ~cFont();

@@ -161,7 +161,6 @@ Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits, 
         const GifColorType& colour = gif->SColorMap->Colors[gif->SBackGroundColor];
         background = Colour{{colour.Red, colour.Green, colour.Blue, 255}};
     }
-    canvas.resize(canvasPixels * 4);
     PixelBuffer rectangle;
 
     std::vector<GifPixelType> row;
@@ -193,6 +192,9 @@ Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits, 
         // work of reading it now and of showing it at every turn of the animation.
         framePixels += uint64_t{frame.width} * frame.height + (frame.fill ? canvasPixels : 0);
         if (framePixels > limits.framePixels) return Outcome::TooLarge;
+        // Made at the first frame: a file that is all header and no frame (common among damaged
+        // ones) should not cost a canvas of the size the header claims.
+        if (out.frames.empty()) canvas.resize(canvasPixels * 4);
         if (frame.fill)
         {
             const Colour fill = gif->SColorMap ? background : Colour{{0, 0, 0, 0}};

@@ -156,6 +156,12 @@ bool DecodePNG(ByteReadFn readBytes, void* user, DecodedImage& out)
     }
     StreamReader reader{readBytes, user};
     png_set_read_fn(png, &reader, ReadFromStream);
+    // A chunk's stated length is only a claim: a 700-byte file had the library allocate 2 GB for
+    // one text chunk. The chunks read whole that a picture does not need are skipped unread, and
+    // the rest held below 8 MiB.
+    static const png_byte kSkipped[] = "iTXt\0tEXt\0zTXt\0iCCP\0sPLT\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 6);
+    png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
     PngRead read;
     read.out = &out;
     bool ok = ReadPng(png, info, &read);
