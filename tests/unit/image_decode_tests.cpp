@@ -154,17 +154,27 @@ bool DecodeGifBytes(const std::vector<uint8_t>& bytes, DecodedGif& out, const Gi
     return DecodeGIF(ReadMemory, &read, out, limits);
 }
 
+// giflib's own slurp of the whole file; null when it cannot read it or finds no image. `read`
+// must outlive the handle.
+GifFileType* SlurpGif(MemoryRead& read)
+{
+    int error = 0;
+    GifFileType* gif = DGifOpen(&read, ReadMemoryForGiflib, &error);
+    if (gif && (DGifSlurp(gif) == GIF_ERROR || gif->ImageCount < 1))
+    {
+        DGifCloseFile(gif, &error);
+        gif = nullptr;
+    }
+    return gif;
+}
+
 // The first frame of a single-image GIF that covers its whole screen, from giflib's own slurp.
 bool ReferenceGifFirstFrame(const std::vector<uint8_t>& bytes, DecodedImage& out)
 {
     MemoryRead read{&bytes};
     int error = 0;
-    GifFileType* gif = DGifOpen(&read, ReadMemoryForGiflib, &error);
-    if (!gif || DGifSlurp(gif) == GIF_ERROR || gif->ImageCount < 1)
-    {
-        if (gif) DGifCloseFile(gif, &error);
-        return false;
-    }
+    GifFileType* gif = SlurpGif(read);
+    if (!gif) return false;
     const SavedImage& image = gif->SavedImages[0];
     GraphicsControlBlock control{};
     control.TransparentColor = NO_TRANSPARENT_COLOR;
@@ -195,12 +205,8 @@ bool ReferenceGifCanvases(const std::vector<uint8_t>& bytes, std::vector<std::ve
 {
     MemoryRead read{&bytes};
     int error = 0;
-    GifFileType* gif = DGifOpen(&read, ReadMemoryForGiflib, &error);
-    if (!gif || DGifSlurp(gif) == GIF_ERROR || gif->ImageCount < 1)
-    {
-        if (gif) DGifCloseFile(gif, &error);
-        return false;
-    }
+    GifFileType* gif = SlurpGif(read);
+    if (!gif) return false;
     const int width = gif->SWidth, height = gif->SHeight;
     std::vector<uint8_t> canvas(size_t(width) * height * 4, 0);
     uint8_t background[4] = {0, 0, 0, 0};
