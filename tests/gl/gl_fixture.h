@@ -34,6 +34,9 @@ protected:
         setenv("XDG_DATA_HOME", data.c_str(), 1);
         // These tests draw; they ask for no sound card, whatever the machine has.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Nor do they need the driver probed for the window's surface (its own tests do that in
+        // processes of their own): one context in the process, plain samples.
+        setenv("BRIGHTLOOM_MSAA", "0", 1);
 
         Orv::ResetEngineState();
         if (!Window()) GTEST_SKIP() << "no display can be opened for an OpenGL window";
