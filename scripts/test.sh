@@ -19,4 +19,20 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 cd "$build"
 # Every test has a time limit, so a hang fails instead of stalling the run.
-"${run[@]}" ctest --output-on-failure --timeout 120 -j "$(nproc)" ${BRIGHTLOOM_CTEST_ARGS:-}
+if "${run[@]}" ctest --output-on-failure --timeout 120 -j "$(nproc)" ${BRIGHTLOOM_CTEST_ARGS:-}; then
+  exit 0
+fi
+# LeakSanitizer's thread tracer now and then crashes at exit in a process that has Mesa's
+# rasteriser threads, after the test itself has passed. Such a failure is the checker's, not the
+# test's: when every failure is one of these, the failed tests run once more and must pass. Any
+# other failure, a reported leak included, stands.
+other_failures=$(awk '
+  /^[0-9]+\/[0-9]+ Test: /                       { name = $3; crashed = 0 }
+  /LeakSanitizer has encountered a fatal error/ { crashed = 1 }
+  /^Test Failed\./                              { if (!crashed) print name }
+' Testing/Temporary/LastTest.log)
+if [ -n "$other_failures" ] || [ ! -s Testing/Temporary/LastTestsFailed.log ]; then
+  exit 1
+fi
+echo "Every failure above is LeakSanitizer's own tracer crashing at exit; running those tests again."
+"${run[@]}" ctest --output-on-failure --timeout 120 --rerun-failed
