@@ -192,30 +192,19 @@ float cFile::ReadFloat()
 // rest of the file is the result. Reads in growing chunks, so memory follows what the file holds.
 int cFile::ReadUntil(char stop, bool trimLineEnds, cString& out)
 {
-    int64_t start = GetPos();
-    std::vector<char> buffer(256);
-    size_t have = 0;
-    for (;;)
-    {
-        size_t want = buffer.size() - have;
-        size_t got = fread(buffer.data() + have, 1, want, m_pFile);
-        if (const void* hit = memchr(buffer.data() + have, stop, got))
-        {
-            have = static_cast<size_t>(static_cast<const char*>(hit) - buffer.data());
-            Seek(start + static_cast<int64_t>(have) + 1);
-            break;
-        }
-        have += got;
-        if (got < want) break;
-        buffer.resize(buffer.size() + buffer.size() / 2);
-    }
-    size_t first = 0;
+    // A byte at a time through the stream's own buffer: reading a block and seeking back to the
+    // stop would throw that buffer away, a system call or two for every line.
+    std::string& bytes = m_Scratch;
+    bytes.clear();
+    const int stopByte = static_cast<unsigned char>(stop);
+    for (int c = getc(m_pFile); c != EOF && c != stopByte; c = getc(m_pFile)) bytes.push_back(static_cast<char>(c));
+    size_t first = 0, have = bytes.size();
     if (trimLineEnds)
     {
-        while (have > 0 && IsLineEnd(buffer[have - 1])) have--;
-        while (first < have && IsLineEnd(buffer[first])) first++;
+        while (have > 0 && IsLineEnd(bytes[have - 1])) have--;
+        while (first < have && IsLineEnd(bytes[first])) first++;
     }
-    out.SetStrN(buffer.data() + first, static_cast<uint32_t>(have - first));
+    out.SetStrN(bytes.data() + first, static_cast<uint32_t>(have - first));
     return static_cast<int>(out.GetLength());
 }
 

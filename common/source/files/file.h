@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace Orv
 {
@@ -70,6 +71,7 @@ private:
 
     FILE* m_pFile = nullptr;
     uint32_t m_iMode = kRead;
+    std::string m_Scratch; // the line being read, kept so reading lines does not allocate each time
 };
 
 } // namespace Orv
