@@ -660,3 +660,33 @@ TEST(ImageDecodeFound, AHugeTextChunkIsSkippedUnread)
     EXPECT_FALSE(DecodePNG(bytes.data(), bytes.size(), picture));
     EXPECT_TRUE(picture.pixels.empty());
 }
+
+// A JPEG that ends inside a segment whose length runs on past the end: the library skips the
+// segment, and the streamed source must not go on asking the file for more (and warning) two
+// bytes at a time for the rest of the 64 KiB the length claims. Both paths end the same way.
+TEST(ImageDecodeStream, SkippingPastTheEndReadsTheFileOnce)
+{
+    std::vector<uint8_t> bytes = {0xFF, 0xD8, 0xFF, 0xEF, 0xFF, 0xFF};
+    bytes.resize(bytes.size() + 100, 0x55);
+    struct Reader
+    {
+        const std::vector<uint8_t>* bytes;
+        size_t at = 0;
+        int calls = 0;
+    } reader{&bytes};
+    auto read = [](void* user, uint8_t* buffer, int length)
+    {
+        auto* r = static_cast<Reader*>(user);
+        r->calls++;
+        const size_t count = std::min(static_cast<size_t>(length), r->bytes->size() - r->at);
+        memcpy(buffer, r->bytes->data() + r->at, count);
+        r->at += count;
+        return static_cast<int>(count);
+    };
+    DecodedImage streamed, memory;
+    const bool fromStream = DecodeJPEG(read, &reader, streamed);
+    const bool fromMemory = DecodeJPEG(bytes.data(), bytes.size(), memory);
+    EXPECT_EQ(fromStream, fromMemory);
+    EXPECT_FALSE(fromStream);   // nothing but the segment: no picture
+    EXPECT_EQ(reader.calls, 2); // the bytes, then the end
+}

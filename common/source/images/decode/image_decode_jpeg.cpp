@@ -58,6 +58,7 @@ struct StreamSource
     ByteReadFn read;
     void* user;
     bool started;
+    bool ended; // the file has given all it has; only end markers follow
     JOCTET buffer[65536];
 };
 
@@ -67,10 +68,11 @@ void EndSource(j_decompress_ptr) {}
 boolean FillSource(j_decompress_ptr info)
 {
     auto* source = reinterpret_cast<StreamSource*>(info->src);
-    int read = source->read(source->user, source->buffer, static_cast<int>(sizeof(source->buffer)));
+    int read = source->ended ? 0 : source->read(source->user, source->buffer, static_cast<int>(sizeof(source->buffer)));
     if (read <= 0)
     {
         if (!source->started) ERREXIT(info, JERR_INPUT_EMPTY);
+        source->ended = true;
         WARNMS(info, JWRN_JPEG_EOF);
         source->buffer[0] = 0xFF;
         source->buffer[1] = JPEG_EOI;
@@ -84,15 +86,19 @@ boolean FillSource(j_decompress_ptr info)
 
 void SkipSource(j_decompress_ptr info, long count)
 {
-    jpeg_source_mgr* source = info->src;
+    auto* source = reinterpret_cast<StreamSource*>(info->src);
     if (count <= 0) return;
-    while (count > static_cast<long>(source->bytes_in_buffer))
+    while (count > static_cast<long>(source->base.bytes_in_buffer))
     {
-        count -= static_cast<long>(source->bytes_in_buffer);
-        source->fill_input_buffer(info);
+        count -= static_cast<long>(source->base.bytes_in_buffer);
+        FillSource(info);
+        // Past the end there is only the end marker just handed over: skipping on would take
+        // it two bytes at a time, with a read and a warning each, up to 32,000 times for one
+        // segment length.
+        if (source->ended) return;
     }
-    source->next_input_byte += count;
-    source->bytes_in_buffer -= static_cast<size_t>(count);
+    source->base.next_input_byte += count;
+    source->base.bytes_in_buffer -= static_cast<size_t>(count);
 }
 
 struct JpegRead
@@ -148,6 +154,7 @@ bool ReadJpeg(jpeg_decompress_struct* info, JpegErrorManager* manager, JpegRead*
         source->base.bytes_in_buffer = 0;
         source->base.next_input_byte = nullptr;
         source->started = false;
+        source->ended = false;
         info->src = &source->base;
     }
     jpeg_read_header(info, TRUE);
