@@ -36,6 +36,12 @@ uint32_t Little32(const uint8_t* p)
            static_cast<uint32_t>(p[3]) << 24;
 }
 
+uint32_t Little16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8; }
+
+uint32_t Big16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) << 8 | p[1]; }
+
+uint32_t Big32(const uint8_t* p) { return Big16(p) << 16 | Big16(p + 2); }
+
 float LittleFloat(const uint8_t* p)
 {
     uint32_t bits = Little32(p);
@@ -118,6 +124,25 @@ void RunImageInput(const uint8_t* data, size_t size)
         image->GetAlphaMaskBit(0, 0);
     }
     RemoveFile(MediaPath(name));
+}
+
+bool DeclaredPicturesWithin(const uint8_t* data, size_t size, uint64_t maxPixels)
+{
+    if (size >= 10 && memcmp(data, "GIF", 3) == 0)
+        return uint64_t{Little16(data + 6)} * Little16(data + 8) <= maxPixels;
+    if (size >= 4 && memcmp(data, "\x89PNG", 4) == 0)
+        return size < 24 || uint64_t{Big32(data + 16)} * Big32(data + 20) <= maxPixels;
+    // A JPEG decoder skips bytes it does not expect, so any start-of-frame marker (0xFFC0 to
+    // 0xFFCF but for the table markers C4, C8 and CC) may be the one it reads: height and width
+    // follow its length and precision.
+    for (size_t at = 0; at + 9 <= size; at++)
+    {
+        if (data[at] != 0xff || (data[at + 1] & 0xf0) != 0xc0) continue;
+        const uint8_t marker = data[at + 1];
+        if (marker == 0xc4 || marker == 0xc8 || marker == 0xcc) continue;
+        if (uint64_t{Big16(data + at + 5)} * Big16(data + at + 7) > maxPixels) return false;
+    }
+    return true;
 }
 
 void RunMusicInput(const uint8_t* data, size_t size)

@@ -33,6 +33,11 @@ void RunWindowPositionInput(const uint8_t* data, size_t size);
 // A picture through cImage, named by its signature (GIF, PNG, else JPEG); an odd-sized input
 // loads resized. An animated one steps through its frames.
 void RunImageInput(const uint8_t* data, size_t size);
+// Whether every size the bytes could declare stays within maxPixels: a GIF's screen, a PNG's
+// header, and every frame header a JPEG decoder could find anywhere in the bytes. The image
+// fuzzer skips larger pictures: the decoders bound them already (their tests check that), and
+// each one would cost the fuzzer a buffer of that size to fill on every run.
+bool DeclaredPicturesWithin(const uint8_t* data, size_t size, uint64_t maxPixels);
 
 // A streamed OGG track: loaded, played with a loop window, streamed and sought while the output
 // is pulled.
