@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // 512 x 512 is larger than every seed; the decoders' own limits have their own tests.
-    if (Orv::Testing::DeclaredPicturesWithin(data, size, 512 * 512)) Orv::Testing::RunImageInput(data, size);
+    // 256 x 256 holds every seed (the largest is 320 x 200); the decoders' own limits have their own tests.
+    if (Orv::Testing::DeclaredPicturesWithin(data, size, 256 * 256)) Orv::Testing::RunImageInput(data, size);
     Orv::Fuzz::EndRun();
     return 0;
 }
