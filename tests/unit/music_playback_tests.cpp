@@ -308,3 +308,64 @@ TEST_F(MusicPlayback, WithoutADeviceCountedTracksStillEnd)
     MixAndSync(uint32_t(1.0 * kRate));
     EXPECT_EQ(Engine::GetMusicPlayingOGG(id), 0);
 }
+
+// A track with a damaged page in its middle (a flipped byte breaks the page's checksum, and the
+// 5.5 seconds it held are lost) plays past the hole, and a seek decodes forward from the start
+// instead of bisecting, which on such files can overrun the library's buffers (found by fuzzing;
+// that file is replayed with the other findings). Past the hole the stream's own positions hold
+// again, so seeks and loops there are heard as they are on the whole track.
+TEST_F(MusicPlayback, ADamagedTrackPlaysAndSeeksByDecodingFromTheStart)
+{
+    const std::string whole = SteppedOgg(30);
+    std::string damaged = whole;
+    const size_t middle = damaged.find("OggS", damaged.size() / 3);
+    ASSERT_NE(middle, std::string::npos);
+    damaged[middle + 40] = static_cast<char>(damaged[middle + 40] ^ 0x5a);
+
+    struct Heard
+    {
+        float positionAfterSeek;
+        std::vector<float> afterSeek, loops;
+    };
+    auto play = [this](const std::string& bytes)
+    {
+        Heard heard;
+        uint32_t id = LoadTrack(bytes);
+        Engine::PlayMusicOGG(id);
+        Engine::SeekMusicOGG(id, 26.0f, 0);
+        heard.positionAfterSeek = Engine::GetMusicPositionOGG(id);
+        heard.afterSeek = MixAndSync(2 * kRate);
+        Engine::StopMusicOGG(id);
+        Engine::SetMusicLoopTimesOGG(id, 25.0f, 28.0f);
+        Engine::PlayMusicOGG(id, 2);
+        heard.loops = MixAndSync(uint32_t(40 * kRate), [id] { return Stopped(id); });
+        Engine::DeleteMusicOGG(id);
+        return heard;
+    };
+    const Heard fromWhole = play(whole);
+    const Heard fromDamaged = play(damaged);
+
+    EXPECT_NEAR(fromDamaged.positionAfterSeek, 26.0f, 0.01f);
+    EXPECT_NEAR(HeardAmplitude(fromDamaged.afterSeek, 0), SecondAmplitude(26), 0.1f * SecondAmplitude(26));
+    // The loops: the hole's 5.5 seconds are missing from the first pass, nothing else differs.
+    const double wholeLength = double(HeardUntil(fromWhole.loops)) / kRate;
+    const double damagedLength = double(HeardUntil(fromDamaged.loops)) / kRate;
+    EXPECT_NEAR(wholeLength - damagedLength, 5.5, 0.2);
+    for (double fromEnd : {2.0, 4.0})
+    {
+        SCOPED_TRACE(fromEnd);
+        EXPECT_NEAR(HeardAmplitude(fromDamaged.loops, damagedLength - fromEnd),
+                    HeardAmplitude(fromWhole.loops, wholeLength - fromEnd), 0.05f);
+    }
+
+    // The found file: damaged pages with another stream's link between them. It loads, plays
+    // and loops to its end.
+    WriteMedia("found.ogg", ReadBytes(std::filesystem::path(BRIGHTLOOM_CORPUS_DIR) / "found" / "music" /
+                                      "damaged-pages-seek-overrun.ogg"));
+    uint32_t found = Engine::LoadMusicOGG("found.ogg");
+    ASSERT_NE(found, 0u) << LastError();
+    Engine::SetMusicLoopTimesOGG(found, 0.25f, 0.75f);
+    Engine::PlayMusicOGG(found, 3);
+    MixAndSync(uint32_t(3 * kRate), [found] { return Stopped(found); });
+    EXPECT_TRUE(Stopped(found));
+}

@@ -2,6 +2,8 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace Orv
@@ -38,11 +40,42 @@ int CloseCallback(void*) { return 0; }
 
 long TellCallback(void* source) { return static_cast<long>(static_cast<cFile*>(source)->GetPos()); }
 
+// Whether every byte from the file's position to its end belongs to an Ogg page whose checksum
+// holds: nothing skipped between pages, no page cut short at the end. The file is left where it
+// was, for the decoder to start from.
+bool AllPagesIntact(cFile* file)
+{
+    constexpr int kChunk = 65536;
+    const int64_t start = file->GetPos();
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    bool intact = true;
+    while (intact)
+    {
+        char* buffer = ogg_sync_buffer(&sync, kChunk);
+        const int got = buffer ? file->ReadData(buffer, kChunk) : -1;
+        if (got <= 0) break;
+        ogg_sync_wrote(&sync, got);
+        ogg_page page;
+        for (long step = ogg_sync_pageseek(&sync, &page); step != 0; step = ogg_sync_pageseek(&sync, &page))
+            if (step < 0)
+            {
+                intact = false; // bytes skipped: garbage, or a page whose checksum fails
+                break;
+            }
+    }
+    if (sync.fill > sync.returned) intact = false; // a last page cut short
+    ogg_sync_clear(&sync);
+    file->Seek(start);
+    return intact;
+}
+
 } // namespace
 
 bool cOggStream::Open(cFile* file)
 {
     Close();
+    const bool intact = AllPagesIntact(file);
     auto* vorbis = new OggVorbis_File;
     ov_callbacks callbacks{&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
     if (ov_open_callbacks(file, vorbis, nullptr, 0, callbacks) != 0)
@@ -60,6 +93,7 @@ bool cOggStream::Open(cFile* file)
     m_pVorbis = vorbis;
     m_iChannels = static_cast<uint32_t>(info->channels);
     m_iRate = static_cast<uint32_t>(info->rate);
+    m_bPagesIntact = intact;
     return true;
 }
 
@@ -71,6 +105,7 @@ void cOggStream::Close()
     m_pVorbis = nullptr;
     m_iChannels = 0;
     m_iRate = 0;
+    m_bPagesIntact = false;
 }
 
 int64_t cOggStream::GetTotalSamples() const
@@ -90,7 +125,24 @@ long cOggStream::Read(void* buffer, int bytes)
 bool cOggStream::SeekTime(double seconds)
 {
     if (!m_pVorbis) return false;
-    return ov_time_seek_lap(m_pVorbis, seconds) == 0;
+    if (m_bPagesIntact) return ov_time_seek_lap(m_pVorbis, seconds) == 0;
+
+    // From the start, as playback reads, up to the sample asked for; holes are passed over as
+    // playback passes them.
+    if (ov_raw_seek(m_pVorbis, 0) != 0) return false;
+    const int64_t target = std::llround(std::max(seconds, 0.0) * m_iRate);
+    const int64_t frameBytes = int64_t{2} * m_iChannels;
+    char scratch[4096];
+    for (;;)
+    {
+        const int64_t at = std::max<int64_t>(ov_pcm_tell(m_pVorbis), 0);
+        if (at >= target) return true;
+        const int64_t want = std::min<int64_t>(sizeof(scratch) / frameBytes, target - at) * frameBytes;
+        int section = 0;
+        const long got = ov_read(m_pVorbis, scratch, static_cast<int>(want), 0, 2, 1, &section);
+        if (got == 0) return true; // the place is past the end: the end it is
+        if (got < 0 && got != OV_HOLE) return false;
+    }
 }
 
 double cOggStream::TellTime() const

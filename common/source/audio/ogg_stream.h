@@ -31,7 +31,11 @@ public:
     // Up to `bytes` of 16-bit signed little-endian samples: bytes read, 0 at the end, < 0 on a
     // damaged stream.
     long Read(void* buffer, int bytes);
-    bool SeekTime(double seconds); // crosslapped
+    // Crosslapped when every page of the file is whole. A file with damaged or missing bytes is
+    // instead decoded again from the start up to the place: the library's bisecting seek can
+    // overrun its own buffers on such a file.
+    bool SeekTime(double seconds);
+    bool PagesIntact() const { return m_bPagesIntact; }
     double TellTime() const;
     int64_t TellSample() const;
 
@@ -39,6 +43,7 @@ private:
     OggVorbis_File* m_pVorbis = nullptr;
     uint32_t m_iChannels = 0;
     uint32_t m_iRate = 0;
+    bool m_bPagesIntact = false;
 };
 
 } // namespace Orv
