@@ -189,7 +189,7 @@ float cFile::ReadFloat()
 }
 
 // Reads up to the stop byte and leaves the position just after it; at the end of the file the
-// rest of the file is the result. Reads in growing chunks, so memory follows what the file holds.
+// rest of the file is the result.
 int cFile::ReadUntil(char stop, bool trimLineEnds, cString& out)
 {
     // A byte at a time through the stream's own buffer: reading a block and seeking back to the
