@@ -40,13 +40,13 @@ int CloseCallback(void*) { return 0; }
 
 long TellCallback(void* source) { return static_cast<long>(static_cast<cFile*>(source)->GetPos()); }
 
-// Whether every byte from the file's position to its end belongs to an Ogg page whose checksum
-// holds: nothing skipped between pages, no page cut short at the end. The file is left where it
-// was, for the decoder to start from.
+// Whether every byte of the file belongs to an Ogg page whose checksum holds: nothing skipped
+// between pages, no page cut short at the end. The file is left where the decoder left it.
 bool AllPagesIntact(cFile* file)
 {
     constexpr int kChunk = 65536;
-    const int64_t start = file->GetPos();
+    const int64_t decoderAt = file->GetPos();
+    file->Seek(0);
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     bool intact = true;
@@ -66,7 +66,7 @@ bool AllPagesIntact(cFile* file)
     }
     if (sync.fill > sync.returned) intact = false; // a last page cut short
     ogg_sync_clear(&sync);
-    file->Seek(start);
+    file->Seek(decoderAt);
     return intact;
 }
 
@@ -75,7 +75,6 @@ bool AllPagesIntact(cFile* file)
 bool cOggStream::Open(cFile* file)
 {
     Close();
-    const bool intact = AllPagesIntact(file);
     auto* vorbis = new OggVorbis_File;
     ov_callbacks callbacks{&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
     if (ov_open_callbacks(file, vorbis, nullptr, 0, callbacks) != 0)
@@ -93,7 +92,7 @@ bool cOggStream::Open(cFile* file)
     m_pVorbis = vorbis;
     m_iChannels = static_cast<uint32_t>(info->channels);
     m_iRate = static_cast<uint32_t>(info->rate);
-    m_bPagesIntact = intact;
+    m_pFile = file;
     return true;
 }
 
@@ -105,7 +104,8 @@ void cOggStream::Close()
     m_pVorbis = nullptr;
     m_iChannels = 0;
     m_iRate = 0;
-    m_bPagesIntact = false;
+    m_pFile = nullptr;
+    m_PagesIntact.reset();
 }
 
 int64_t cOggStream::GetTotalSamples() const
@@ -125,7 +125,8 @@ long cOggStream::Read(void* buffer, int bytes)
 bool cOggStream::SeekTime(double seconds)
 {
     if (!m_pVorbis) return false;
-    if (m_bPagesIntact) return ov_time_seek_lap(m_pVorbis, seconds) == 0;
+    if (!m_PagesIntact) m_PagesIntact = AllPagesIntact(m_pFile);
+    if (*m_PagesIntact) return ov_time_seek_lap(m_pVorbis, seconds) == 0;
 
     // From the start, as playback reads, up to the sample asked for; holes are passed over as
     // playback passes them.

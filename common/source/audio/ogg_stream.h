@@ -5,6 +5,7 @@
 #include "common/source/files/file.h"
 
 #include <cstdint>
+#include <optional>
 
 struct OggVorbis_File;
 
@@ -31,11 +32,11 @@ public:
     // Up to `bytes` of 16-bit signed little-endian samples: bytes read, 0 at the end, < 0 on a
     // damaged stream.
     long Read(void* buffer, int bytes);
-    // Crosslapped when every page of the file is whole. A file with damaged or missing bytes is
-    // instead decoded again from the start up to the place: the library's bisecting seek can
-    // overrun its own buffers on such a file.
+    // Crosslapped when every page of the file is whole (checked at the first seek, so sounds,
+    // which never seek, never pay for it). A file with damaged or missing bytes is instead
+    // decoded again from the start up to the place: the library's bisecting seek can overrun its
+    // own buffers on such a file.
     bool SeekTime(double seconds);
-    bool PagesIntact() const { return m_bPagesIntact; }
     double TellTime() const;
     int64_t TellSample() const;
 
@@ -43,7 +44,8 @@ private:
     OggVorbis_File* m_pVorbis = nullptr;
     uint32_t m_iChannels = 0;
     uint32_t m_iRate = 0;
-    bool m_bPagesIntact = false;
+    cFile* m_pFile = nullptr;
+    std::optional<bool> m_PagesIntact;
 };
 
 } // namespace Orv
