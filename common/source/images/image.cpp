@@ -54,6 +54,8 @@ struct ImageFamilyState
     // back whatever buffer the renderer gives up at upload, so loading does not allocate and
     // first touch megabytes of fresh memory each time.
     PixelBuffer spare;
+    // Where an animation step inflates its frame's rectangle, kept from step to step.
+    PixelBuffer frameScratch;
 };
 ImageFamilyState g_Images;
 
@@ -227,9 +229,8 @@ bool cImage::LoadGif(const char* file, DecodedImage& first)
     if (m_Frames.size() > 1)
     {
         m_Canvas.swap(gif.last);
-        PixelBuffer rectangle;
         if (m_Canvas.size() != first.pixels.size() ||
-            !ApplyGifFrame(m_Frames[0], m_Canvas.data(), m_iFrameWidth, m_iFrameHeight, rectangle))
+            !ApplyGifFrame(m_Frames[0], m_Canvas.data(), m_iFrameWidth, m_iFrameHeight, g_Images.frameScratch))
             m_Canvas = first.pixels;
     }
     m_iCurrentFrame = 0;
@@ -468,19 +469,15 @@ bool cImage::Upload(int width, int height, const uint8_t* pixels, PixelBuffer* o
         SetUVs(u1, v1, static_cast<float>(w) / textureWidth + u1, static_cast<float>(h) / textureHeight + v1);
         m_bPadded = true;
         flags |= TextureFlags::kUVBounds;
-        const size_t textureBytes = size_t{m_iTextureWidth} * m_iTextureHeight * bytesPerPixel;
+        // Borrowed pixels are padded into the spare buffer, so an animation's steps reuse memory.
+        if (!owned) buffer.swap(g_Images.spare);
+        buffer.resize(size_t{m_iTextureWidth} * m_iTextureHeight * bytesPerPixel);
         if (owned)
-        {
-            buffer.resize(textureBytes);
             PadInPlace(buffer.data(), w, h, bytesPerPixel, m_iTextureWidth, m_iTextureHeight, offsetX, offsetY);
-        }
         else
-        {
-            buffer.resize(textureBytes);
             PadToTexture(picture, w, h, bytesPerPixel, buffer.data(), m_iTextureWidth, m_iTextureHeight, offsetX,
                          offsetY);
-            owned = &buffer;
-        }
+        owned = &buffer;
     }
     else
     {
@@ -648,9 +645,8 @@ void cImage::UpdateFrame(double now)
 
     m_iCurrentFrame = (m_iCurrentFrame + 1) % m_Frames.size();
     const GifFrame& frame = m_Frames[m_iCurrentFrame];
-    PixelBuffer rectangle;
     if (m_Canvas.size() == size_t{m_iFrameWidth} * m_iFrameHeight * 4 &&
-        ApplyGifFrame(frame, m_Canvas.data(), m_iFrameWidth, m_iFrameHeight, rectangle))
+        ApplyGifFrame(frame, m_Canvas.data(), m_iFrameWidth, m_iFrameHeight, g_Images.frameScratch))
     {
         if (m_bBlackIsAlpha)
         {
@@ -849,6 +845,7 @@ void ResetImageState()
     g_Images.deleted = nullptr;
     g_Images.nextSerial = 1;
     PixelBuffer().swap(g_Images.spare);
+    PixelBuffer().swap(g_Images.frameScratch);
 }
 
 namespace
