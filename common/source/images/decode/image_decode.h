@@ -79,6 +79,8 @@ bool DecodeJPEG(ByteReadFn read, void* user, DecodedImage& out);
 // Sizes out.pixels for a width x height picture (and the room asked for), keeping its memory
 // when it is large enough. For the decoders.
 void SizeDecodedPixels(DecodedImage& out, uint32_t width, uint32_t height);
+// Empties the picture (no size, no pixels, not opaque) and keeps the buffer's memory for the next.
+void ClearDecodedPixels(DecodedImage& out);
 // Reports "Failed to load gif image" or "Failed to parse gif image" itself.
 bool DecodeGIF(GifReadFn read, void* user, DecodedGif& out, const GifLimits& limits = GifLimits{});
 

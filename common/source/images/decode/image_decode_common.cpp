@@ -13,4 +13,11 @@ void SizeDecodedPixels(DecodedImage& out, uint32_t width, uint32_t height)
     out.pixels.resize(size_t{width} * height * 4);
 }
 
+void ClearDecodedPixels(DecodedImage& out)
+{
+    out.width = out.height = 0;
+    out.pixels.clear();
+    out.opaque = false;
+}
+
 } // namespace Orv

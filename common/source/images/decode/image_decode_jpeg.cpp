@@ -252,22 +252,14 @@ namespace
 bool Decode(JpegRead& read)
 {
     DecodedImage& out = *read.out;
-    out.width = out.height = 0;
-    out.pixels.clear();
-    out.opaque = false;
+    ClearDecodedPixels(out);
     jpeg_decompress_struct info{};
     JpegErrorManager manager{};
     InstallErrorManager(reinterpret_cast<jpeg_common_struct*>(&info), &manager);
     jpeg_create_decompress(&info);
     bool ok = ReadJpeg(&info, &manager, &read);
     jpeg_destroy_decompress(&info);
-    if (!ok)
-    {
-        // The buffer's memory stays with the caller for the next picture.
-        out.width = out.height = 0;
-        out.pixels.clear();
-        out.opaque = false;
-    }
+    if (!ok) ClearDecodedPixels(out);
     return ok;
 }
 

@@ -143,9 +143,7 @@ bool WritePng(png_structp png, png_infop info, const uint8_t* rgba, uint32_t wid
 
 bool DecodePNG(ByteReadFn readBytes, void* user, DecodedImage& out)
 {
-    out.width = out.height = 0;
-    out.pixels.clear();
-    out.opaque = false;
+    ClearDecodedPixels(out);
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, IgnoreWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -172,13 +170,7 @@ bool DecodePNG(ByteReadFn readBytes, void* user, DecodedImage& out)
         message.Format("Color type %d not supported", read.colourType);
         ReportWarning(message.GetStr());
     }
-    if (!ok)
-    {
-        // The buffer's memory stays with the caller for the next picture.
-        out.width = out.height = 0;
-        out.pixels.clear();
-        out.opaque = false;
-    }
+    if (!ok) ClearDecodedPixels(out);
     return ok;
 }
 
