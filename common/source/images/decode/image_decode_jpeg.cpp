@@ -244,11 +244,6 @@ bool WriteJpeg(jpeg_compress_struct* info, JpegErrorManager* manager, const uint
     return true;
 }
 
-} // namespace
-
-namespace
-{
-
 bool Decode(JpegRead& read)
 {
     DecodedImage& out = *read.out;
