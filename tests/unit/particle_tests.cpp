@@ -4,6 +4,7 @@
 #include "common/source/particles/particle_emitter.h"
 #include "sprite_fixture.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -311,6 +312,52 @@ TEST_F(ParticleTest, HugeAndOddStepsEndAndInactiveEmittersFreeze)
     uint32_t fresh = Engine::CreateParticles(0, 0);
     Engine::Update(0.5f);
     EXPECT_EQ(Emitter(fresh).GetEmitted(), 5);
+}
+
+// Steps so long that step x frequency leaves the float range: the count owed is no longer a
+// number, and the emitter must come out of it able to emit, not wedged for good.
+TEST_F(ParticleTest, AStepPastTheFloatRangeLeavesTheEmitterWorking)
+{
+    struct Case
+    {
+        const char* name;
+        float step;
+        bool throughFrame; // the frame's update step rather than UpdateParticles
+    };
+    const Case cases[] = {
+        {"3e38 s", 3e38f, false},
+        {"the largest float", FLT_MAX, false},
+        {"just past the overflow at 500 per second", 6.9e35f, false},
+        {"3e38 s through the frame", 3e38f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        uint32_t id = Engine::CreateParticles(0, 0);
+        Engine::SetParticlesFrequency(id, 500);
+        const uint32_t pool = Emitter(id).GetPoolSize();
+        if (c.throughFrame)
+            Engine::Update(c.step);
+        else
+            Engine::UpdateParticles(id, c.step);
+        EXPECT_LT(Emitter(id).GetRingIndex(), pool);
+        EXPECT_EQ(Emitter(id).GetEmitted(), INT32_MAX);
+        EXPECT_EQ(AliveCount(id), 0); // each lived far past its life in that step
+
+        // Unlimited: the next ordinary step emits its share at once.
+        Engine::UpdateParticles(id, 0.1f);
+        EXPECT_EQ(AliveCount(id), 50);
+        // Limited and reset: it starts again.
+        Engine::SetParticlesMax(id, 20);
+        Engine::ResetParticleCount(id);
+        Engine::UpdateParticles(id, 1000); // every living particle dies
+        Engine::ResetParticleCount(id);
+        Engine::UpdateParticles(id, 0.02f);
+        EXPECT_EQ(AliveCount(id), 10);
+        EXPECT_EQ(Emitter(id).GetEmitted(), 10);
+        EXPECT_LT(Emitter(id).GetRingIndex(), pool);
+        Engine::DeleteParticles(id);
+    }
 }
 
 class ParticleDrawTest : public ParticleTest

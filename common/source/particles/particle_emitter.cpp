@@ -266,19 +266,36 @@ void cParticleEmitter::Update(float step)
 {
     // A step that is not a finite positive number would make the burst below endless.
     if (!(m_iFlags & kActive) || !(step > 0) || !std::isfinite(step)) return;
-    if (m_iMax < 0 || m_iEmitted < m_iMax) m_fAccumulator += step * m_fFrequency;
-    if (m_fAccumulator >= 1)
+    // The count owed of a step, in float as every ordinary step takes it; a step so long that the
+    // count leaves the float range is counted again in double, where it always fits (a finite
+    // step times at most 500), so no infinity reaches the ring.
+    double owed = m_fAccumulator;
+    if (m_iMax < 0 || m_iEmitted < m_iMax)
+    {
+        float sum = m_fAccumulator + step * m_fFrequency;
+        if (std::isfinite(sum))
+        {
+            m_fAccumulator = sum;
+            owed = sum;
+        }
+        else
+        {
+            // Longer than any ring: the burst below sets the accumulator.
+            owed += static_cast<double>(step) * m_fFrequency;
+        }
+    }
+    if (owed >= 1)
     {
         // A burst longer than the ring would only overwrite its own particles: those that could
         // not survive it are counted without being made.
-        float whole = std::floor(m_fAccumulator);
-        if (whole > static_cast<float>(m_iPoolSize))
+        double whole = std::floor(owed);
+        if (whole > static_cast<double>(m_iPoolSize))
         {
-            double skipped = static_cast<double>(whole) - m_iPoolSize;
-            m_iRingIndex = static_cast<uint32_t>((m_iRingIndex + std::fmod(skipped, m_iPoolSize)));
+            double skipped = whole - m_iPoolSize;
+            m_iRingIndex = static_cast<uint32_t>(m_iRingIndex + std::fmod(skipped, static_cast<double>(m_iPoolSize)));
             if (m_iRingIndex >= m_iPoolSize) m_iRingIndex -= m_iPoolSize;
             m_iEmitted = static_cast<int>(std::min<double>(INT32_MAX, m_iEmitted + skipped));
-            m_fAccumulator = m_fAccumulator - whole + static_cast<float>(m_iPoolSize);
+            m_fAccumulator = static_cast<float>(owed - whole) + static_cast<float>(m_iPoolSize);
         }
         float stretch = GetDisplay().stretch;
         while (m_fAccumulator >= 1) Emit(stretch);
