@@ -294,10 +294,6 @@ void Input::TouchReleased(uint32_t id, int x, int y)
 
 namespace
 {
-// Joysticks, virtual joysticks and virtual buttons do not exist in this engine; the sound family
-// attaches its per-frame voice service here.
-void ServiceSoundVoices() {}
-
 // An arrow key pulls its axis a twentieth of the way to its end; a released axis drifts back.
 void EmulateDirectionAxis(float& value, bool negativeHeld, bool positiveHeld)
 {
@@ -397,8 +393,9 @@ void RollKeysOver(InputState& state)
 
 void Input::RollOver()
 {
+    // Joysticks, virtual joysticks and virtual buttons do not exist in this engine, so nothing is
+    // serviced before the edges; the sound voices are serviced by the frame cycle right after.
     InputState& state = GetInputState();
-    ServiceSoundVoices();
     EmulateDirectionAndJoystick(state);
     RollPointerOver(state);
     RollTouchesOver(state);
