@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 
 #include <cmath>
+#include <functional>
 
 using Orv::Engine;
 
@@ -90,6 +91,41 @@ TEST_F(PhysicsWorldTest, WallsFollowTheVirtualAreaAndCanBeRemoved)
     Engine::SetPhysicsWallBottom(1);
     ASSERT_NE(Orv::g_Physics.walls[Orv::kWallBottom], nullptr);
     EXPECT_NEAR(Orv::g_Physics.walls[Orv::kWallBottom]->GetPosition().x, 500 * 0.05f, 1e-4);
+}
+
+TEST_F(PhysicsWorldTest, MovingOrZoomingTheViewTakesAllFourWallsAway)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"offset", [] { Engine::SetViewOffset(100, 50); }},
+        {"zoom", [] { Engine::SetViewZoom(2); }},
+        {"the same offset again", [] { Engine::SetViewOffset(Engine::GetViewOffsetX(), Engine::GetViewOffsetY()); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Engine::SetPhysicsWallBottom(1);
+        Engine::SetPhysicsWallRight(1);
+        Engine::SetPhysicsWallLeft(1);
+        Engine::SetPhysicsWallTop(1);
+        for (b2Body* wall : Orv::g_Physics.walls) ASSERT_NE(wall, nullptr);
+        c.change();
+        for (b2Body* wall : Orv::g_Physics.walls) EXPECT_EQ(wall, nullptr);
+    }
+    // Nothing is left of them in the world: a dropped sprite falls past the bottom edge.
+    Engine::SetViewOffset(0, 0);
+    Engine::SetViewZoom(1);
+    uint32_t id = DynamicBox(900, 900, 40, 40);
+    RunFrames(60);
+    EXPECT_GT(Engine::GetSpriteYByOffset(id), 1100);
+    // A wall asked for again comes back where it belongs.
+    Engine::SetPhysicsWallBottom(1);
+    ASSERT_NE(Orv::g_Physics.walls[Orv::kWallBottom], nullptr);
+    EXPECT_NEAR(Orv::g_Physics.walls[Orv::kWallBottom]->GetPosition().y, 1081 * 0.02f, 1e-4);
 }
 
 TEST_F(PhysicsWorldTest, AStepInTheFrameStopsUpdateFromSteppingAgain)

@@ -110,6 +110,8 @@ void CreatePhysicsWorld();
 void SetPhysicsWall(WallSide side, bool present);
 // Moves every existing wall to the current virtual area.
 void RebuildPhysicsWalls();
+// Destroys all four walls; each comes back only through its own wall function.
+void RemovePhysicsWalls();
 
 // Contact edges and contacts held by the walks and the collision getters die with any body that
 // is destroyed, disabled or moved; this forgets them first.

@@ -35,6 +35,7 @@ void StartPhysics(Renderer&)
     hooks.moved = &SpritePhysics::Moved;
     hooks.reshape = &SpritePhysics::Reshape;
     hooks.release = &SpritePhysics::Release;
+    hooks.viewChanged = &RemovePhysicsWalls;
     CreatePhysicsWorld();
     ListenToVirtualArea(&RebuildPhysicsWalls);
 }
@@ -173,6 +174,11 @@ void RebuildPhysicsWalls()
         if (b2Fixture* fixture = wall->GetFixtureList()) wall->DestroyFixture(fixture);
         GiveWallFixture(*wall, static_cast<WallSide>(side));
     }
+}
+
+void RemovePhysicsWalls()
+{
+    for (int side = kWallBottom; side <= kWallTop; side++) SetPhysicsWall(static_cast<WallSide>(side), false);
 }
 
 void Engine::SetPhysicsWallBottom(int on) { SetPhysicsWall(kWallBottom, on != 0); }

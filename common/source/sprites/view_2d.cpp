@@ -2,6 +2,7 @@
 // item that follows the view, and the facade functions that set and convert through it.
 #include "view_2d.h"
 #include "common/source/engine.h"
+#include "sprite_state.h"
 
 #include <algorithm>
 
@@ -12,9 +13,12 @@ namespace
 {
 View2D g_View;
 
-// The physics family moves its boundary walls out of the way of a moved view; until it exists
-// there are none.
-void RemovePhysicsWalls() {}
+// The walls stand at the edges of the virtual screen; once the view moves they no longer stand
+// at the edges of what is seen, so the physics family takes them away.
+void ViewChanged()
+{
+    if (g_Sprites.physicsHooks.viewChanged) g_Sprites.physicsHooks.viewChanged();
+}
 } // namespace
 
 View2D& GetView2D() { return g_View; }
@@ -24,13 +28,13 @@ void Engine::SetViewOffset(float x, float y)
 {
     g_View.offsetX = x;
     g_View.offsetY = y;
-    RemovePhysicsWalls();
+    ViewChanged();
 }
 
 void Engine::SetViewZoom(float zoom)
 {
     g_View.zoom = std::max(zoom, 0.001f);
-    RemovePhysicsWalls();
+    ViewChanged();
 }
 
 void Engine::SetViewZoomMode(int mode) { g_View.zoomAboutCentre = mode != 0; }
