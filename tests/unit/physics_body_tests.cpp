@@ -392,9 +392,47 @@ TEST_F(PhysicsBodyTest, AClonedSpriteHasNoBody)
     uint32_t id = DynamicBox(100, 100, 60, 60);
     uint32_t copy = Engine::CloneSprite(id);
     EXPECT_EQ(Body(copy), nullptr);
-    EXPECT_EQ(Engine::GetSpriteShapeNumber(copy), 0);
+    EXPECT_EQ(Engine::GetSpriteShapeNumber(copy), 1) << "the box the body was made with";
     Engine::SetSpritePhysicsOn(copy, 2);
     EXPECT_NE(Body(copy), Body(id));
+}
+
+TEST_F(PhysicsBodyTest, AClonedSpriteHasItsOwnCopyOfEveryShape)
+{
+    // A 100 x 100 sprite whose shapes are a circle of radius 30 at its offset point and an extra
+    // circle of radius 20 at (100, 0): a plain rectangle would answer in the corners and not at
+    // x + 100.
+    uint32_t id = Box(450, 450, 100, 100);
+    Engine::SetSpriteShapeCircle(id, 0, 0, 30);
+    Engine::AddSpriteShapeCircle(id, 100, 0, 20);
+    uint32_t copy = Engine::CloneSprite(id);
+    EXPECT_EQ(Engine::GetSpriteShapeNumber(copy), 2);
+    EXPECT_EQ(Engine::GetSpriteShape(copy), 1) << "circle";
+    Engine::SetSpritePositionByOffset(copy, 1000, 500);
+    struct Probe
+    {
+        float dx, dy;
+        int hit;
+    };
+    const Probe probes[] = {{0, 0, 1}, {100, 0, 1}, {115, 0, 1}, {45, 45, 0}, {-45, -45, 0}, {125, 0, 0}};
+    for (const Probe& probe : probes)
+    {
+        SCOPED_TRACE(std::to_string(probe.dx) + ", " + std::to_string(probe.dy));
+        EXPECT_EQ(Engine::GetSpriteHitTest(copy, 1000 + probe.dx, 500 + probe.dy), probe.hit);
+        EXPECT_EQ(Engine::GetSpriteHitTest(id, 500 + probe.dx, 500 + probe.dy), probe.hit);
+    }
+    // The main circle was given by coordinates: on the copy too a size change keeps it.
+    Engine::SetSpriteSize(copy, 400, 400);
+    EXPECT_EQ(Engine::GetSpriteHitTest(copy, 1000 + 45, 500 + 45), 0);
+    // The copies are the clone's own: a body takes a fixture for each, and the source's shapes
+    // outlive the clone.
+    Engine::SetSpritePhysicsOn(copy, 2);
+    int fixtures = 0;
+    for (b2Fixture* fixture = Body(copy)->GetFixtureList(); fixture; fixture = fixture->GetNext()) fixtures++;
+    EXPECT_EQ(fixtures, 2);
+    EXPECT_NE(SpritePhysics::Shape(*Sprite(copy), 1), SpritePhysics::Shape(*Sprite(id), 1));
+    Engine::DeleteSprite(copy);
+    EXPECT_EQ(Engine::GetSpriteHitTest(id, 600, 500), 1);
 }
 
 } // namespace

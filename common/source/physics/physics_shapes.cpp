@@ -5,6 +5,7 @@
 //   [hull]      the convex outline of an image's opaque pixels, reduced to the point limit
 //   [make]      shapes of each type for a sprite as it stands
 //   [replace]   putting a shape in place, with its fixture; the collision radius
+//   [follow]    a clone's copies of the shapes
 #include "physics_sprite.h"
 
 #include "common/source/images/image.h"
@@ -385,6 +386,46 @@ void SpritePhysics::UpdateCollisionRadius(cSprite& sprite)
         radius = std::sqrt(dx * dx + dy * dy);
     }
     sprite.m_fCollisionRadius = radius;
+}
+
+//-----------------------------------------------------------------------------
+// [follow]
+//-----------------------------------------------------------------------------
+
+namespace
+{
+
+b2Shape* CopyShape(const b2Shape& shape)
+{
+    if (shape.GetType() == b2Shape::e_circle) return new b2CircleShape(static_cast<const b2CircleShape&>(shape));
+    if (shape.GetType() == b2Shape::e_polygon) return new b2PolygonShape(static_cast<const b2PolygonShape&>(shape));
+    return nullptr;
+}
+
+} // namespace
+
+void SpritePhysics::CopyShapes(cSprite& copy, const cSprite& source)
+{
+    ClearShapes(copy);
+    if (source.m_pShape) copy.m_pShape = CopyShape(*source.m_pShape);
+    if (source.m_iShapeCount > 0)
+    {
+        copy.m_pExtraShapes = new b2Shape*[static_cast<size_t>(source.m_iShapeCount)];
+        for (int i = 0; i < source.m_iShapeCount; i++)
+        {
+            const b2Shape* shape = source.m_pExtraShapes[i];
+            b2Shape* copied = shape ? CopyShape(*shape) : nullptr;
+            if (copied) copy.m_pExtraShapes[copy.m_iShapeCount++] = copied;
+        }
+        if (copy.m_iShapeCount == 0)
+        {
+            delete[] copy.m_pExtraShapes;
+            copy.m_pExtraShapes = nullptr;
+        }
+    }
+    copy.m_iShapeType = source.m_iShapeType;
+    copy.m_bExplicitShape = source.m_bExplicitShape;
+    UpdateCollisionRadius(copy);
 }
 
 } // namespace Orv

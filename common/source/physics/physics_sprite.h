@@ -92,6 +92,7 @@ struct SpritePhysics
     static void Moved(cSprite& sprite, bool angleChanged);
     static void Reshape(cSprite& sprite);
     static void Release(cSprite& sprite);
+    static void CopyShapes(cSprite& copy, const cSprite& source);
 };
 
 // The fixture properties of a sprite shape without a fixture to copy from.

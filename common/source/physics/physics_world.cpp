@@ -35,6 +35,7 @@ void StartPhysics(Renderer&)
     hooks.moved = &SpritePhysics::Moved;
     hooks.reshape = &SpritePhysics::Reshape;
     hooks.release = &SpritePhysics::Release;
+    hooks.copyShapes = &SpritePhysics::CopyShapes;
     hooks.viewChanged = &RemovePhysicsWalls;
     CreatePhysicsWorld();
     ListenToVirtualArea(&RebuildPhysicsWalls);

@@ -137,6 +137,8 @@ cSprite::cSprite(const cSprite& source)
         for (const SpriteFrame& frame : m_Frames)
             if (frame.image) frame.image->AddSpriteUser(this);
     }
+    // The shapes are the sprite's own, so the copy gets copies; only the body stays behind.
+    if (source.HasShapes()) g_Sprites.physicsHooks.copyShapes(*this, source);
 }
 
 cSprite::~cSprite()

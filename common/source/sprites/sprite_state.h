@@ -19,6 +19,7 @@ struct SpritePhysicsHooks
     void (*moved)(cSprite& sprite, bool angleChanged) = nullptr; // the sprite was placed: move the body
     void (*reshape)(cSprite& sprite) = nullptr;                  // size, offset, scale or flip changed
     void (*release)(cSprite& sprite) = nullptr;                  // the sprite is being deleted
+    void (*copyShapes)(cSprite& copy, const cSprite& source) = nullptr;              // a clone takes the shapes
     // The 2D view moved or zoomed: the boundary walls no longer frame what is on screen.
     void (*viewChanged)() = nullptr;
 };
