@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 using Orv::Engine;
 using Orv::SpritePhysics;
@@ -283,6 +285,112 @@ TEST_F(PhysicsBodyTest, ASizeChangeRebuildsTheShapeAndKeepsTheFixtureSettings)
     Engine::SetSpriteScale(id, 2, 2);
     EXPECT_NEAR(Body(id)->GetPosition().x, Engine::GetSpriteXByOffset(id) * 0.02f, 1e-4);
     EXPECT_NEAR(Body(id)->GetPosition().y, Engine::GetSpriteYByOffset(id) * 0.02f, 1e-4);
+}
+
+// Every shape follows a flip or a scale, whether it came from the shape type or from
+// coordinates, main or extra. The sprite is 40 x 40 with its offset point at (500, 500) and a
+// dynamic body, so a mirrored outline with the wrong winding would be refused by the library.
+TEST_F(PhysicsBodyTest, FlipsAndScalesMoveEveryShape)
+{
+    struct Probe
+    {
+        float dx, dy;
+        int hit;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(uint32_t)> shapes;
+        std::function<void(uint32_t)> change;
+        std::vector<Probe> probes; // from the offset point, after the change
+    };
+    auto circleRight = [](uint32_t id) { Engine::AddSpriteShapeCircle(id, 100, 0, 20); };
+    auto triangleBelow = [](uint32_t id)
+    {
+        Engine::AddSpriteShapePolygon(id, 3, 0, -10, 60);
+        Engine::AddSpriteShapePolygon(id, 3, 1, 10, 60);
+        Engine::AddSpriteShapePolygon(id, 3, 2, 0, 120);
+    };
+    const Case cases[] = {
+        {"horizontal flip, extra circle",
+         circleRight,
+         [](uint32_t id) { Engine::SetSpriteFlip(id, 1, 0); },
+         {{-100, 0, 1}, {-115, 0, 1}, {100, 0, 0}}},
+        {"vertical flip, extra polygon",
+         triangleBelow,
+         [](uint32_t id) { Engine::SetSpriteFlip(id, 0, 1); },
+         {{0, -70, 1}, {0, -110, 1}, {0, 70, 0}, {8, -110, 0}}},
+        {"both flips, circle and polygon",
+         [&](uint32_t id)
+         {
+             circleRight(id);
+             triangleBelow(id);
+         },
+         [](uint32_t id) { Engine::SetSpriteFlip(id, 1, 1); },
+         {{-100, 0, 1}, {0, -70, 1}, {100, 0, 0}, {0, 70, 0}}},
+        {"flipped and back",
+         circleRight,
+         [](uint32_t id)
+         {
+             Engine::SetSpriteFlip(id, 1, 0);
+             Engine::SetSpriteFlip(id, 0, 0);
+         },
+         {{100, 0, 1}, {-100, 0, 0}}},
+        {"main shape by coordinates, flipped",
+         [](uint32_t id) { Engine::SetSpriteShapeCircle(id, 30, 0, 10); },
+         [](uint32_t id) { Engine::SetSpriteFlip(id, 1, 0); },
+         {{-30, 0, 1}, {30, 0, 0}}},
+        {"scale by the offset point: centres by each factor, the radius by the larger",
+         circleRight,
+         [](uint32_t id) { Engine::SetSpriteScaleByOffset(id, 2, 1); },
+         {{200, 0, 1}, {235, 0, 1}, {245, 0, 0}, {100, 0, 0}, {39, 0, 1}, {0, 19, 1}, {0, 21, 0}}},
+        {"two uneven scales: the radius follows the larger factor, not their product",
+         circleRight,
+         [](uint32_t id)
+         {
+             Engine::SetSpriteScaleByOffset(id, 2, 1);
+             Engine::SetSpriteScaleByOffset(id, 1, 2);
+         },
+         {{100, 0, 1}, {137, 0, 1}, {143, 0, 0}, {200, 0, 0}}},
+        {"scale down, polygon",
+         triangleBelow,
+         [](uint32_t id) { Engine::SetSpriteScaleByOffset(id, 0.5f, 0.5f); },
+         {{0, 35, 1}, {0, 58, 1}, {0, 65, 0}, {0, 100, 0}}},
+        {"main shape by coordinates, scaled",
+         [](uint32_t id) { Engine::SetSpriteShapeCircle(id, 0, 0, 10); },
+         [](uint32_t id) { Engine::SetSpriteScaleByOffset(id, 3, 3); },
+         {{28, 0, 1}, {0, -28, 1}, {32, 0, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        uint32_t id = Box(480, 480, 40, 40);
+        Engine::SetSpritePositionByOffset(id, 500, 500);
+        c.shapes(id);
+        Engine::SetSpritePhysicsOn(id, 2);
+        c.change(id);
+        ASSERT_EQ(Reported(), "");
+        for (const Probe& probe : c.probes)
+        {
+            SCOPED_TRACE(std::to_string(probe.dx) + ", " + std::to_string(probe.dy));
+            EXPECT_EQ(Engine::GetSpriteHitTest(id, 500 + probe.dx, 500 + probe.dy), probe.hit);
+        }
+        // The body's fixtures are built on the moved shapes and still weigh something.
+        for (int index = 0; index < Engine::GetSpriteShapeNumber(id); index++)
+        {
+            const b2Shape* shape = SpritePhysics::Shape(*Sprite(id), index);
+            const b2Fixture* fixture = SpritePhysics::FixtureOf(*Sprite(id), index);
+            ASSERT_NE(fixture, nullptr);
+            b2MassData fromShape, fromFixture;
+            shape->ComputeMass(&fromShape, 1);
+            fixture->GetShape()->ComputeMass(&fromFixture, 1);
+            EXPECT_FLOAT_EQ(fromFixture.center.x, fromShape.center.x);
+            EXPECT_FLOAT_EQ(fromFixture.center.y, fromShape.center.y);
+            EXPECT_FLOAT_EQ(fromFixture.mass, fromShape.mass);
+        }
+        EXPECT_GT(Engine::GetSpritePhysicsMass(id), 0);
+        Engine::DeleteSprite(id);
+    }
 }
 
 TEST_F(PhysicsBodyTest, ImageShapesFollowTheOpaquePixels)

@@ -5,7 +5,7 @@
 //   [hull]      the convex outline of an image's opaque pixels, reduced to the point limit
 //   [make]      shapes of each type for a sprite as it stands
 //   [replace]   putting a shape in place, with its fixture; the collision radius
-//   [follow]    a clone's copies of the shapes
+//   [follow]    shapes that follow the sprite's scale and flips, and a clone's copies
 #include "physics_sprite.h"
 
 #include "common/source/images/image.h"
@@ -402,7 +402,80 @@ b2Shape* CopyShape(const b2Shape& shape)
     return nullptr;
 }
 
+// Every shape of the sprite replaced by a changed copy, its fixture with it.
+template <typename Change> void ChangeEveryShape(cSprite& sprite, Change change)
+{
+    for (int index = 0; index <= SpritePhysics::ExtraShapeCount(sprite); index++)
+    {
+        const b2Shape* shape = SpritePhysics::Shape(sprite, index);
+        if (!shape) continue;
+        b2Shape* changed = CopyShape(*shape);
+        if (!changed) continue;
+        change(*changed);
+        SpritePhysics::ReplaceShape(sprite, index, changed);
+    }
+}
+
 } // namespace
+
+void SpritePhysics::ScaleShapes(cSprite& sprite, float x, float y, float radius)
+{
+    // The vertices and normals are set directly rather than through the library's polygon
+    // builder: a polygon scaled far down would be welded to nothing there, and refused.
+    ChangeEveryShape(sprite,
+                     [=](b2Shape& shape)
+                     {
+                         if (shape.GetType() == b2Shape::e_circle)
+                         {
+                             b2CircleShape& circle = static_cast<b2CircleShape&>(shape);
+                             circle.m_p.Set(circle.m_p.x * x, circle.m_p.y * y);
+                             circle.m_radius *= radius;
+                             return;
+                         }
+                         b2PolygonShape& polygon = static_cast<b2PolygonShape&>(shape);
+                         for (int i = 0; i < polygon.m_count; i++)
+                         {
+                             polygon.m_vertices[i].Set(polygon.m_vertices[i].x * x, polygon.m_vertices[i].y * y);
+                             // A normal stretches the other way from the edge it stands on.
+                             b2Vec2& normal = polygon.m_normals[i];
+                             normal.Set(normal.x * y, normal.y * x);
+                             normal.Normalize();
+                         }
+                         polygon.m_centroid.Set(polygon.m_centroid.x * x, polygon.m_centroid.y * y);
+                     });
+    FollowOffsetPoint(sprite);
+}
+
+void SpritePhysics::MirrorShapes(cSprite& sprite, bool horizontal, bool vertical)
+{
+    if (!horizontal && !vertical) return;
+    auto mirror = [=](const b2Vec2& p) { return b2Vec2(horizontal ? -p.x : p.x, vertical ? -p.y : p.y); };
+    ChangeEveryShape(sprite,
+                     [&](b2Shape& shape)
+                     {
+                         if (shape.GetType() == b2Shape::e_circle)
+                         {
+                             b2CircleShape& circle = static_cast<b2CircleShape&>(shape);
+                             circle.m_p = mirror(circle.m_p);
+                             return;
+                         }
+                         b2PolygonShape& polygon = static_cast<b2PolygonShape&>(shape);
+                         const b2PolygonShape source = polygon;
+                         const int n = source.m_count;
+                         // One mirror turns the outline clockwise: reading it backwards keeps the
+                         // winding the library needs. Edge i then lies on the source's edge
+                         // n - 2 - i, walked the other way.
+                         const bool reverse = horizontal != vertical;
+                         for (int i = 0; i < n; i++)
+                         {
+                             int vertex = reverse ? n - 1 - i : i;
+                             int edge = reverse ? (2 * n - 2 - i) % n : i;
+                             polygon.m_vertices[i] = mirror(source.m_vertices[vertex]);
+                             polygon.m_normals[i] = mirror(source.m_normals[edge]);
+                         }
+                         polygon.m_centroid = mirror(source.m_centroid);
+                     });
+}
 
 void SpritePhysics::CopyShapes(cSprite& copy, const cSprite& source)
 {

@@ -112,6 +112,11 @@ void SpritePhysics::Reshape(cSprite& sprite)
         ReplaceShape(sprite, 0, MakeShape(sprite, sprite.m_iShapeType));
     else
         UpdateCollisionRadius(sprite);
+    FollowOffsetPoint(sprite);
+}
+
+void SpritePhysics::FollowOffsetPoint(cSprite& sprite)
+{
     // A size change with the corner kept moves the offset point, and the body with it.
     b2Body* body = sprite.m_pBody;
     if (!body || !std::isfinite(sprite.m_fX) || !std::isfinite(sprite.m_fY)) return;

@@ -92,6 +92,10 @@ struct SpritePhysics
     static void Moved(cSprite& sprite, bool angleChanged);
     static void Reshape(cSprite& sprite);
     static void Release(cSprite& sprite);
+    // The body moves to the sprite's offset point when a reshape moved it.
+    static void FollowOffsetPoint(cSprite& sprite);
+    static void ScaleShapes(cSprite& sprite, float x, float y, float radius);
+    static void MirrorShapes(cSprite& sprite, bool horizontal, bool vertical);
     static void CopyShapes(cSprite& copy, const cSprite& source);
 };
 

@@ -35,6 +35,8 @@ void StartPhysics(Renderer&)
     hooks.moved = &SpritePhysics::Moved;
     hooks.reshape = &SpritePhysics::Reshape;
     hooks.release = &SpritePhysics::Release;
+    hooks.scaleShapes = &SpritePhysics::ScaleShapes;
+    hooks.mirrorShapes = &SpritePhysics::MirrorShapes;
     hooks.copyShapes = &SpritePhysics::CopyShapes;
     hooks.viewChanged = &RemovePhysicsWalls;
     CreatePhysicsWorld();

@@ -363,9 +363,10 @@ void cSprite::FollowAutomaticSize(bool rebuildShape)
     ApplySize(width * scaleX, height * scaleY, width, height, rebuildShape);
 }
 
-void cSprite::ScaleTo(float x, float y)
+cSprite::ShapeScale cSprite::ScaleTo(float x, float y)
 {
     float oldWidth = m_fWidth, oldHeight = m_fHeight;
+    float oldFactor = std::max(m_fWidth / m_fUnscaledWidth, m_fHeight / m_fUnscaledHeight);
     x = std::max(x, kMinSize);
     y = std::max(y, kMinSize);
     m_fWidth = x * m_fUnscaledWidth;
@@ -373,23 +374,30 @@ void cSprite::ScaleTo(float x, float y)
     m_fOffsetX *= m_fWidth / oldWidth;
     m_fOffsetY *= m_fHeight / oldHeight;
     UpdateVisualRadius();
+    return {m_fWidth / oldWidth, m_fHeight / oldHeight, std::max(x, y) / oldFactor};
 }
 
-void cSprite::SetScaleByOffset(float x, float y)
+void cSprite::ScaleShapes(const ShapeScale& scale)
 {
-    ScaleTo(x, y);
-    ScaleShapes(x, y);
+    if (HasShapes()) g_Sprites.physicsHooks.scaleShapes(*this, scale.x, scale.y, scale.radius);
 }
+
+void cSprite::MirrorShapes(bool horizontal, bool vertical)
+{
+    if (HasShapes()) g_Sprites.physicsHooks.mirrorShapes(*this, horizontal, vertical);
+}
+
+void cSprite::SetScaleByOffset(float x, float y) { ScaleShapes(ScaleTo(x, y)); }
 
 void cSprite::SetScale(float x, float y)
 {
     float cornerX = m_fX - m_fOffsetX;
     float cornerY = m_fY - m_fOffsetY;
-    ScaleTo(x, y);
+    ShapeScale scale = ScaleTo(x, y);
     m_fX = cornerX + m_fOffsetX;
     m_fY = cornerY + m_fOffsetY;
     // After the corner is back in place, so a body moves to the new offset point.
-    ScaleShapes(x, y);
+    ScaleShapes(scale);
 }
 
 void cSprite::SetFlip(bool horizontal, bool vertical)

@@ -257,11 +257,17 @@ private:
     // The automatic dimensions follow a new image or frame size; the scale factors stay.
     void FollowAutomaticSize(bool rebuildShape);
     void AutomaticSize(float& width, float& height, uint32_t& autoFlags) const;
-    void ScaleTo(float x, float y);
+    // How the shapes follow a scale change: coordinates by the change of each side, circle radii
+    // by the change of the larger scale factor.
+    struct ShapeScale
+    {
+        float x, y, radius;
+    };
+    ShapeScale ScaleTo(float x, float y);
     void UpdateVisualRadius();
     void RebuildShape();
-    void ScaleShapes(float, float) { RebuildShape(); }
-    void MirrorShapes(bool, bool) { RebuildShape(); }
+    void ScaleShapes(const ShapeScale& scale);
+    void MirrorShapes(bool horizontal, bool vertical);
     void MovedBody(bool angleChanged = false);
     void WriteBackBody();
 

@@ -17,8 +17,11 @@ struct SpritePhysicsHooks
 {
     void (*writeBack)(cSprite& sprite) = nullptr;                // body position and angle to the sprite
     void (*moved)(cSprite& sprite, bool angleChanged) = nullptr; // the sprite was placed: move the body
-    void (*reshape)(cSprite& sprite) = nullptr;                  // size, offset, scale or flip changed
+    void (*reshape)(cSprite& sprite) = nullptr;                  // size or offset changed: rebuild the shape
     void (*release)(cSprite& sprite) = nullptr;                  // the sprite is being deleted
+    // The shapes follow a scale change: coordinates by (x, y), circle radii by `radius`.
+    void (*scaleShapes)(cSprite& sprite, float x, float y, float radius) = nullptr;
+    void (*mirrorShapes)(cSprite& sprite, bool horizontal, bool vertical) = nullptr; // about the offset point
     void (*copyShapes)(cSprite& copy, const cSprite& source) = nullptr;              // a clone takes the shapes
     // The 2D view moved or zoomed: the boundary walls no longer frame what is on screen.
     void (*viewChanged)() = nullptr;
