@@ -202,6 +202,176 @@ TEST_F(PhysicsBodyTest, BadNumbersAreRefusedAndTheWorldStaysUsable)
     EXPECT_GT(Engine::GetSpriteYByOffset(id), 100);
 }
 
+// Every facade function whose floats reach the physics library, fed values that are not
+// numbers: each is refused before the library sees it (it would end the process on one of its
+// assertions), and the body is as it was.
+TEST_F(PhysicsBodyTest, NonFiniteValuesNeverReachTheBody)
+{
+    uint32_t id = DynamicBox(900, 300, 60, 60);
+    Engine::AddSpriteShapeCircle(id, 50, 0, 10);
+    uint32_t other = DynamicBox(1100, 300, 60, 60);
+    RunFrames(3); // moving, so a zeroed velocity would show
+    uint32_t hinge = Engine::CreateRevoluteJoint(id, other, 1000, 330, 0);
+    uint32_t mouse = Engine::CreateMouseJoint(other, 1100, 200, 1000);
+    uint32_t force = Engine::CreatePhysicsForce(0, 0, 1, 1, 1, 0);
+    ASSERT_NE(hinge, 0u);
+    ASSERT_NE(mouse, 0u);
+    ASSERT_NE(force, 0u);
+    TakeReportedLines();
+    const std::string sprite = "Failed to set sprite " + std::to_string(id);
+    struct Case
+    {
+        const char* name;
+        std::function<void(float)> call;
+        std::string message; // empty: refused without a word, or a message not checked here
+    };
+    const std::vector<Case> cases = {
+        {"size", [&](float v) { Engine::SetSpriteSize(id, v, v); }, sprite + " size, the value is not a number"},
+        {"size, one side", [&](float v) { Engine::SetSpriteSize(id, 60, v); },
+         sprite + " size, the value is not a number"},
+        {"scale", [&](float v) { Engine::SetSpriteScale(id, v, 1); }, sprite + " scale, the value is not a number"},
+        {"scale by offset", [&](float v) { Engine::SetSpriteScaleByOffset(id, 1, v); },
+         sprite + " scale, the value is not a number"},
+        {"offset", [&](float v) { Engine::SetSpriteOffset(id, v, 0); }, sprite + " offset, the value is not a number"},
+        {"position", [&](float v) { Engine::SetSpritePosition(id, v, 0); }, ""},
+        {"position by offset", [&](float v) { Engine::SetSpritePositionByOffset(id, 0, v); }, ""},
+        {"x", [&](float v) { Engine::SetSpriteX(id, v); }, ""},
+        {"y", [&](float v) { Engine::SetSpriteY(id, v); }, ""},
+        {"angle", [&](float v) { Engine::SetSpriteAngle(id, v); }, ""},
+        {"angle in radians", [&](float v) { Engine::SetSpriteAngleRad(id, v); }, ""},
+        {"box shape", [&](float v) { Engine::SetSpriteShapeBox(id, 0, 0, v, 10, 0); }, ""},
+        {"box shape angle", [&](float v) { Engine::AddSpriteShapeBox(id, 0, 0, 10, 10, v); }, ""},
+        {"box shape, one shape", [&](float v) { Engine::SetSpriteShapeBox(id, v, 0, 10, 10, 0, 2); }, ""},
+        {"circle shape", [&](float v) { Engine::SetSpriteShapeCircle(id, v, 0, 10); }, ""},
+        {"circle radius", [&](float v) { Engine::AddSpriteShapeCircle(id, 0, 0, v); }, ""},
+        {"circle shape, one shape", [&](float v) { Engine::SetSpriteShapeCircle(id, 0, v, 10, 2); }, ""},
+        {"polygon shape",
+         [&](float v)
+         {
+             Engine::SetSpriteShapePolygon(id, 3, 0, 0, 0);
+             Engine::SetSpriteShapePolygon(id, 3, 1, v, 0);
+             Engine::SetSpriteShapePolygon(id, 3, 2, 0, 10);
+         },
+         ""},
+        {"added polygon",
+         [&](float v)
+         {
+             Engine::AddSpriteShapePolygon(id, 3, 0, 0, 0);
+             Engine::AddSpriteShapePolygon(id, 3, 1, 10, 0);
+             Engine::AddSpriteShapePolygon(id, 3, 2, 0, v);
+         },
+         ""},
+        {"friction", [&](float v) { Engine::SetSpritePhysicsFriction(id, v); }, ""},
+        {"friction, one shape", [&](float v) { Engine::SetSpritePhysicsFriction(id, v, 2); }, ""},
+        {"restitution", [&](float v) { Engine::SetSpritePhysicsRestitution(id, v); }, ""},
+        {"restitution, one shape", [&](float v) { Engine::SetSpritePhysicsRestitution(id, v, 1); }, ""},
+        {"density", [&](float v) { Engine::SetSpritePhysicsDensity(id, v); }, ""},
+        {"density, one shape", [&](float v) { Engine::SetSpritePhysicsDensity(id, v, 2); }, ""},
+        {"damping", [&](float v) { Engine::SetSpritePhysicsDamping(id, v); }, ""},
+        {"angular damping", [&](float v) { Engine::SetSpritePhysicsAngularDamping(id, v); }, ""},
+        {"velocity", [&](float v) { Engine::SetSpritePhysicsVelocity(id, 0, v); }, ""},
+        {"angular velocity", [&](float v) { Engine::SetSpritePhysicsAngularVelocity(id, v); }, ""},
+        {"force", [&](float v) { Engine::SetSpritePhysicsForce(id, 900, 300, v, 0); }, ""},
+        {"impulse", [&](float v) { Engine::SetSpritePhysicsImpulse(id, v, 300, 1, 0); }, ""},
+        {"torque", [&](float v) { Engine::SetSpritePhysicsTorque(id, v); }, ""},
+        {"angular impulse", [&](float v) { Engine::SetSpritePhysicsAngularImpulse(id, v); }, ""},
+        {"mass", [&](float v) { Engine::SetSpritePhysicsMass(id, v); }, ""},
+        {"centre of mass", [&](float v) { Engine::SetSpritePhysicsCOM(id, 0, v); }, ""},
+        {"gravity", [&](float v) { Engine::SetPhysicsGravity(0, v); }, ""},
+        {"step", [&](float v) { Engine::StepPhysics(v); }, ""},
+        {"point force", [&](float v) { Engine::CreatePhysicsForce(900, 300, v, 1, 100, 0); }, ""},
+        {"point force position", [&](float v) { Engine::SetPhysicsForcePosition(force, v, 0); }, ""},
+        {"point force power", [&](float v) { Engine::SetPhysicsForcePower(force, v); }, ""},
+        {"point force range", [&](float v) { Engine::SetPhysicsForceRange(force, v); }, ""},
+        {"distance joint", [&](float v) { Engine::CreateDistanceJoint(id, other, v, 300, 1100, 300, 0); }, ""},
+        {"revolute joint", [&](float v) { Engine::CreateRevoluteJoint(id, other, 1000, v, 0); }, ""},
+        {"prismatic joint", [&](float v) { Engine::CreatePrismaticJoint(id, other, 1000, 300, v, 0, 0); }, ""},
+        {"line joint", [&](float v) { Engine::CreateLineJoint(id, other, v, 300, 1, 0, 0); }, ""},
+        {"weld joint", [&](float v) { Engine::CreateWeldJoint(id, other, 1000, v, 0); }, ""},
+        {"rope joint", [&](float v) { Engine::CreateRopeJoint(id, other, 900, 300, 1100, 300, v, 0); }, ""},
+        {"mouse joint", [&](float v) { Engine::CreateMouseJoint(id, v, 300, 100); }, ""},
+        {"mouse joint force", [&](float v) { Engine::CreateMouseJoint(id, 900, 300, v); }, ""},
+        {"gear joint", [&](float v) { Engine::CreateGearJoint(hinge, hinge, v); }, ""},
+        {"pulley ratio", [&](float v) { Engine::CreatePulleyJoint2(id, other, v, 0); }, ""},
+        {"pulley points",
+         [&](float v)
+         {
+             Engine::CreatePulleyJoint2(id, other, 1, 0);
+             Engine::FinishPulleyJoint(900, 100, 1100, 100, 900, v, 1100, 300);
+         },
+         ""},
+        {"joint limit", [&](float v) { Engine::SetJointLimitOn(hinge, v, 10); }, ""},
+        {"joint motor", [&](float v) { Engine::SetJointMotorOn(hinge, 1, v); }, ""},
+        {"mouse target", [&](float v) { Engine::SetJointMouseTarget(mouse, v, 0); }, ""},
+        {"mouse force", [&](float v) { Engine::SetJointMouseMaxForce(mouse, v); }, ""},
+        {"joint spring", [&](float v) { Engine::SetJointDamping(mouse, v, 1); }, ""},
+    };
+    struct State
+    {
+        b2Vec2 position, velocity;
+        float angle, spin, mass, inertia;
+        int fixtures, joints;
+        float width, height, offsetX, offsetY;
+        b2Vec2 gravity;
+    };
+    auto state = [&]
+    {
+        b2Body* body = Body(id);
+        int fixtures = 0;
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) fixtures++;
+        return State{body->GetPosition(),
+                     body->GetLinearVelocity(),
+                     body->GetAngle(),
+                     body->GetAngularVelocity(),
+                     body->GetMass(),
+                     body->GetInertia(),
+                     fixtures,
+                     World().GetJointCount(),
+                     Engine::GetSpriteWidth(id),
+                     Engine::GetSpriteHeight(id),
+                     Engine::GetSpriteOffsetX(id),
+                     Engine::GetSpriteOffsetY(id),
+                     World().GetGravity()};
+    };
+    for (float v : {std::nanf(""), INFINITY, -INFINITY})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(v));
+            const State before = state();
+            c.call(v);
+            std::string said = Reported();
+            if (!c.message.empty())
+            {
+                EXPECT_EQ(said, c.message);
+            }
+            const State after = state();
+            EXPECT_EQ(after.position, before.position);
+            EXPECT_EQ(after.velocity, before.velocity);
+            EXPECT_EQ(after.angle, before.angle);
+            EXPECT_EQ(after.spin, before.spin);
+            EXPECT_EQ(after.mass, before.mass);
+            EXPECT_EQ(after.inertia, before.inertia);
+            EXPECT_EQ(after.fixtures, before.fixtures);
+            EXPECT_EQ(after.joints, before.joints);
+            EXPECT_EQ(after.width, before.width);
+            EXPECT_EQ(after.height, before.height);
+            EXPECT_EQ(after.offsetX, before.offsetX);
+            EXPECT_EQ(after.offsetY, before.offsetY);
+            EXPECT_EQ(after.gravity, before.gravity);
+            // A refused place leaves the sprite where its body is.
+            SpritePhysics::WriteBack(*Sprite(id));
+        }
+    }
+    // A finite scale can still make a size past the float range.
+    Engine::SetSpriteScale(id, 1e38f, 1);
+    EXPECT_EQ(Reported(), sprite + " scale, the value is too large");
+    EXPECT_EQ(Engine::GetSpriteWidth(id), 60);
+    RunFrames(30);
+    EXPECT_TRUE(std::isfinite(Engine::GetSpriteXByOffset(id)));
+    EXPECT_TRUE(std::isfinite(Engine::GetSpriteYByOffset(id)));
+}
+
 TEST_F(PhysicsBodyTest, FiltersKeepCategoriesApart)
 {
     uint32_t floor = Box(600, 1000, 600, 40);

@@ -95,6 +95,11 @@ void PolygonPoint(uint32_t id, int points, int index, float x, float y, int shap
         ReportErrorF("Failed to set polygon shape for sprite %u, point %d does not exist", id, index);
         return;
     }
+    if (!std::isfinite(x) || !std::isfinite(y))
+    {
+        ReportErrorF("Failed to set polygon shape for sprite %u, a value is not a number", id);
+        return;
+    }
     std::vector<b2Vec2>& pending = g_Physics.pendingPolygon;
     if (index == 0 || g_Physics.pendingPolygonSprite != id || g_Physics.pendingPolygonShape != shape)
     {

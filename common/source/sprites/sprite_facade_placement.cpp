@@ -1,4 +1,5 @@
 // The sprite facade: position, offset, angle, size, scale, depth and the coordinate helpers.
+#include "common/source/base/error_report.h"
 #include "common/source/engine.h"
 #include "common/source/images/image.h"
 #include "sprite.h"
@@ -12,6 +13,24 @@ namespace
 {
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kDegreesPerRadian = 57.295776f;
+
+// A size, scale or offset that is not a number would reach the sprite's collision shapes and its
+// body, where the physics library cannot hold it.
+bool Numbers(uint32_t id, const char* word, float a, float b)
+{
+    if (std::isfinite(a) && std::isfinite(b)) return true;
+    ReportErrorF("Failed to set sprite %u %s, the value is not a number", id, word);
+    return false;
+}
+
+// A finite factor can still overflow the size it makes.
+bool ScaleFits(const cSprite& sprite, float x, float y)
+{
+    if (!Numbers(sprite.GetID(), "scale", x, y)) return false;
+    if (std::isfinite(x * sprite.GetUnscaledWidth()) && std::isfinite(y * sprite.GetUnscaledHeight())) return true;
+    ReportErrorF("Failed to set sprite %u scale, the value is too large", sprite.GetID());
+    return false;
+}
 } // namespace
 
 void Engine::SetSpritePosition(uint32_t id, float x, float y)
@@ -60,7 +79,8 @@ float Engine::GetSpriteYByOffset(uint32_t id)
 
 void Engine::SetSpriteOffset(uint32_t id, float x, float y)
 {
-    if (cSprite* sprite = FindSpriteOrReport(id)) sprite->SetOffset(x, y);
+    cSprite* sprite = FindSpriteOrReport(id);
+    if (sprite && Numbers(id, "offset", x, y)) sprite->SetOffset(x, y);
 }
 
 float Engine::GetSpriteOffsetX(uint32_t id)
@@ -99,7 +119,8 @@ float Engine::GetSpriteAngleRad(uint32_t id)
 
 void Engine::SetSpriteSize(uint32_t id, float width, float height)
 {
-    if (cSprite* sprite = FindSpriteOrReport(id)) sprite->SetSize(width, height);
+    cSprite* sprite = FindSpriteOrReport(id);
+    if (sprite && Numbers(id, "size", width, height)) sprite->SetSize(width, height);
 }
 
 float Engine::GetSpriteWidth(uint32_t id)
@@ -116,12 +137,14 @@ float Engine::GetSpriteHeight(uint32_t id)
 
 void Engine::SetSpriteScale(uint32_t id, float x, float y)
 {
-    if (cSprite* sprite = FindSpriteOrReport(id)) sprite->SetScale(x, y);
+    cSprite* sprite = FindSpriteOrReport(id);
+    if (sprite && ScaleFits(*sprite, x, y)) sprite->SetScale(x, y);
 }
 
 void Engine::SetSpriteScaleByOffset(uint32_t id, float x, float y)
 {
-    if (cSprite* sprite = FindSpriteOrReport(id)) sprite->SetScaleByOffset(x, y);
+    cSprite* sprite = FindSpriteOrReport(id);
+    if (sprite && ScaleFits(*sprite, x, y)) sprite->SetScaleByOffset(x, y);
 }
 
 float Engine::GetSpriteScaleX(uint32_t id)
