@@ -181,7 +181,7 @@ void cText::SetString(const char* text)
     {
         m_pSeenBase = GetDefaultFontImage();
         m_pSeenExtended = GetDefaultExtendedFontImage();
-        for (auto& sprite : m_Sprites) sprite->SetImage(nullptr);
+        DropCells();
     }
 
     const BaseCharacterTable* base = nullptr;
@@ -525,9 +525,15 @@ void cText::Update(float step)
 // [fonts]
 //-----------------------------------------------------------------------------
 
+void cText::DropCells()
+{
+    for (auto& sprite : m_Sprites) sprite->SetImage(nullptr);
+}
+
 void cText::SetFontImage(cImage* image)
 {
-    if (m_pOwnBase) m_pOwnBase->RemoveTextUser(this);
+    cImage* old = m_pOwnBase;
+    if (old) old->RemoveTextUser(this);
     m_pOwnBase = image;
     m_pOwnBaseTable = image ? GetBaseCharacterTable(image) : nullptr;
     m_iFontImageID = image ? image->GetID() : 0;
@@ -537,17 +543,24 @@ void cText::SetFontImage(cImage* image)
         ReleaseGlyphs();
         m_iFlags &= ~kSnap;
         m_fSize = m_fRequestedSize;
-        for (auto& sprite : m_Sprites) sprite->SetImage(nullptr);
+    }
+    else if (image != old)
+    {
+        // The refresh rebuilds only the characters on show; the spare slots would keep cells of
+        // the font image this text no longer draws from, and hears nothing when it is deleted.
+        DropCells();
     }
     Refresh();
 }
 
 void cText::SetExtendedFontImage(cImage* image)
 {
-    if (m_pOwnExtended) m_pOwnExtended->RemoveTextUser(this);
+    cImage* old = m_pOwnExtended;
+    if (old) old->RemoveTextUser(this);
     m_pOwnExtended = image;
     m_pOwnExtendedTable = image ? GetExtendedCharacterTable(image) : nullptr;
     if (image) image->AddTextUser(this);
+    if (image != old) DropCells(); // as for the base font image
     Refresh();
 }
 
@@ -569,8 +582,7 @@ void cText::DropImage(cImage* image)
     }
     image->RemoveTextUser(this);
     if (!changed) return;
-    // The image's cells go with it: no character may keep one.
-    for (auto& sprite : m_Sprites) sprite->SetImage(nullptr);
+    DropCells(); // the image's cells go with it
     Refresh();
 }
 
