@@ -154,6 +154,8 @@ private:
         float advance = 0;  // virtual units
         float offsetX = 0;  // glyph bearing, virtual units (TrueType)
         float offsetY = 0;
+        float left = 0; // laid-out top-left corner, from the layout origin
+        float top = 0;
     };
 
     void Grow(uint32_t count);
