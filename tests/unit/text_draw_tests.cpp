@@ -96,6 +96,21 @@ TEST_F(TextDrawTest, FixedTextsIgnoreTheViewAndScissorsBecomePixels)
     EXPECT_FALSE(RenderFrame()[0].state.Has(Orv::StateBits::kOwnScissor));
 }
 
+TEST_F(TextDrawTest, ScissorsPastAnyIntClipOnlyWhereTheyEnd)
+{
+    uint32_t id = MakeText("a");
+    for (const FarScissor& c : FarScissors())
+    {
+        Engine::SetTextScissor(id, c.x1, c.y1, c.x2, c.y2);
+        auto& draws = RenderFrame();
+        ASSERT_EQ(draws.size(), 1u);
+        const Orv::RenderState& state = draws[0].state;
+        EXPECT_EQ((std::array<int, 4>{state.scissorX, state.scissorY, state.scissorWidth, state.scissorHeight}),
+                  (std::array<int, 4>{c.x, c.y, c.width, c.height}))
+            << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2;
+    }
+}
+
 TEST_F(TextDrawTest, DefaultFontImagesApplyAtTheNextDrawAndRevertWhenDeleted)
 {
     uint32_t sheet = MakeFontSheet("default.png", 12);
