@@ -1,4 +1,5 @@
 // The sprite facade: position, offset, angle, size, scale, depth and the coordinate helpers.
+#include "common/source/base/saturate.h"
 #include "common/source/engine.h"
 #include "common/source/images/image.h"
 #include "sprite.h"
@@ -164,7 +165,7 @@ int Engine::GetSpritePixelFromX(uint32_t id, float x)
     cSprite* sprite = FindSpriteOrReport(id);
     if (!sprite || !sprite->GetImage()) return 0;
     float pixels = static_cast<float>(sprite->GetImage()->GetWidth()) * x / sprite->GetWidth();
-    return static_cast<int>(std::lround(pixels));
+    return SaturateToInt(std::round(pixels));
 }
 
 int Engine::GetSpritePixelFromY(uint32_t id, float y)
@@ -172,7 +173,7 @@ int Engine::GetSpritePixelFromY(uint32_t id, float y)
     cSprite* sprite = FindSpriteOrReport(id);
     if (!sprite || !sprite->GetImage()) return 0;
     float pixels = static_cast<float>(sprite->GetImage()->GetHeight()) * y / sprite->GetHeight();
-    return static_cast<int>(std::lround(pixels));
+    return SaturateToInt(std::round(pixels));
 }
 
 float Engine::GetSpriteXFromPixel(uint32_t id, int pixel)
