@@ -94,7 +94,7 @@ void ConvertUserScissor(DisplayState& display)
     }
     // Corners far off the device are held where their differences and sums still fit an int;
     // the renderer takes 16-bit rectangles, so nothing past that distance can be told apart.
-    constexpr int kFar = 1 << 30;
+    constexpr int kFar = 1 << 29;
     int x1 = std::clamp(VirtualToDeviceX(s[0]), -kFar, kFar), y1 = std::clamp(VirtualToDeviceY(s[1]), -kFar, kFar);
     int x2 = std::clamp(VirtualToDeviceX(s[2]), -kFar, kFar), y2 = std::clamp(VirtualToDeviceY(s[3]), -kFar, kFar);
     display.deviceScissor[0] = std::min(x1, x2);
