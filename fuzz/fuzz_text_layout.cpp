@@ -1,6 +1,7 @@
 // The text layout on any string, size, spacing, wrap width and alignment, with the bitmap font
 // images or a TrueType font, then one frame drawn on the NullRenderer. TrueType sizes between the
-// smallest and the largest glyph set are moved to one of a few held sizes (see HeldSize).
+// smallest and the largest glyph set are moved to one of a few held sizes (see HeldSize). The text
+// is laid out again far from the origin and must measure the same there.
 //
 // The input's layout is in tests/support/fuzz_inputs.h (ParseTextLayoutInput).
 #include "fuzz_support.h"
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Orv::Testing::TextLayoutInput input = Orv::Testing::ParseTextLayoutInput(data, size);
     if (input.trueType) input.size = HeldSize(input.size);
-    Orv::Testing::RunTextLayoutInput(input, g_Font);
+    // A text measured differently far from the origin is a finding like a crash.
+    if (!Orv::Testing::RunTextLayoutInput(input, g_Font)) abort();
     Fuzz::EndRun();
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -186,7 +187,7 @@ TextLayoutInput ParseTextLayoutInput(const uint8_t* data, size_t size)
     return input;
 }
 
-void RunTextLayoutInput(const TextLayoutInput& input, uint32_t font)
+bool RunTextLayoutInput(const TextLayoutInput& input, uint32_t font)
 {
     // The size before the font, so a TrueType text draws one glyph set, not also one for the
     // default size.
@@ -205,7 +206,22 @@ void RunTextLayoutInput(const TextLayoutInput& input, uint32_t font)
     if (length > 0) Engine::GetTextCharX(id, static_cast<uint32_t>(length - 1));
     Engine::GetTextHitTest(id, 1.0f, 1.0f);
     Engine::Render();
+
+    // The measure of a text is the same wherever it stands: laid out again far from the origin
+    // (spacing unchanged, so nothing but the place differs), its size and line count hold.
+    auto same = [](float a, float b) { return a == b || (a != a && b != b); };
+    const float width = Engine::GetTextTotalWidth(id), height = Engine::GetTextTotalHeight(id);
+    const int lines = Engine::GetTextLines(id);
+    bool held = true;
+    for (float far : {3e9f, -std::numeric_limits<float>::infinity()})
+    {
+        Engine::SetTextPosition(id, far, far);
+        Engine::SetTextSpacing(id, input.spacing);
+        held = held && same(Engine::GetTextTotalWidth(id), width) && same(Engine::GetTextTotalHeight(id), height) &&
+               Engine::GetTextLines(id) == lines;
+    }
     Engine::DeleteText(id);
+    return held;
 }
 
 } // namespace Orv::Testing

@@ -54,7 +54,8 @@ struct TextLayoutInput
     std::string text; // up to the first zero, as the facade sees it
 };
 TextLayoutInput ParseTextLayoutInput(const uint8_t* data, size_t size);
-// A text made from the input (TrueType from `font` when chosen), measured, drawn once, deleted.
-void RunTextLayoutInput(const TextLayoutInput& input, uint32_t font);
+// A text made from the input (TrueType from `font` when chosen), measured, drawn once, laid out
+// again far from the origin and deleted; false when the far layouts measured it differently.
+bool RunTextLayoutInput(const TextLayoutInput& input, uint32_t font);
 
 } // namespace Orv::Testing

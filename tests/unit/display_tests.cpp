@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 using Orv::Engine;
 
@@ -197,6 +198,33 @@ TEST_F(DisplayTest, AScissorWhollyOffTheDeviceClipsEverything)
     // Not all zero (which would mean no clipping) and empty.
     EXPECT_TRUE(global[0] || global[1] || global[2] || global[3]);
     EXPECT_TRUE(global[2] == 0 || global[3] == 0);
+}
+
+// Corners beyond any int (infinite, or merely huge) are held at the far ends, so a rectangle
+// that reaches past the device on every side clips nothing, and one open on one side clips there.
+TEST_F(DisplayTest, ScissorsReachingFarPastTheDeviceClipOnlyWhereTheyEnd)
+{
+    Orv::NullRenderer* renderer = Start(1024, 768);
+    Engine::SetVirtualResolution(1920, 1080);
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float x1, y1, x2, y2;
+        std::array<uint16_t, 4> expected;
+    };
+    const Case cases[] = {
+        {-inf, -inf, inf, inf, {0, 0, 0xFFFF, 0xFFFF}},
+        {-7.7e30f, -7.7e30f, 7.7e30f, 7.7e30f, {0, 0, 0xFFFF, 0xFFFF}},
+        {960, -inf, inf, 540, {512, 384, 0xFFFF - 512, 0xFFFF - 384}},
+        {-inf, 540, 960, inf, {0, 0, 512, 384}},
+    };
+    const uint16_t* global = renderer->GetBoundState().globalScissor;
+    for (const Case& c : cases)
+    {
+        Engine::SetScissor(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ((std::array<uint16_t, 4>{global[0], global[1], global[2], global[3]}), c.expected)
+            << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2;
+    }
 }
 
 TEST_F(DisplayTest, VirtualSizesBelowOneBecomeOne)

@@ -39,8 +39,11 @@ TEST_F(FuzzFindings, EveryFoundInputReplaysThroughItsFuzzerRun)
         {"window_position", [&](const std::string& s) { Orv::Testing::RunWindowPositionInput(bytes(s), s.size()); }},
         {"image", [&](const std::string& s) { Orv::Testing::RunImageInput(bytes(s), s.size()); }},
         {"music", [&](const std::string& s) { Orv::Testing::RunMusicInput(bytes(s), s.size()); }},
-        {"text_layout", [&](const std::string& s)
-         { Orv::Testing::RunTextLayoutInput(Orv::Testing::ParseTextLayoutInput(bytes(s), s.size()), font); }},
+        {"text_layout",
+         [&](const std::string& s) {
+             EXPECT_TRUE(
+                 Orv::Testing::RunTextLayoutInput(Orv::Testing::ParseTextLayoutInput(bytes(s), s.size()), font));
+         }},
     };
 
     ASSERT_TRUE(std::filesystem::is_directory(kFound));
@@ -72,4 +75,23 @@ TEST_F(FuzzFindings, EveryFoundInputReplaysThroughItsFuzzerRun)
     uint32_t text = Engine::CreateText("after");
     EXPECT_EQ(Engine::GetTextLength(text), 5);
     EXPECT_EQ(Engine::GetErrorOccurred(), 0);
+}
+
+// The text fuzzer's run checks that a text measures the same far from the origin: a layout that
+// measured lines from the text's own place lost them at y = 3e9 and made them NaN at infinity.
+TEST_F(FuzzFindings, TheTextLayoutRunHoldsTheMeasureFarFromTheOrigin)
+{
+    Engine::InitGraphicsOn(new Orv::NullRenderer(1024, 768));
+    Engine::SetErrorMode(1);
+    uint32_t font = std::filesystem::exists(kDejaVu) ? Engine::LoadFont((std::string("raw:") + kDejaVu).c_str()) : 0;
+    for (bool trueType : {false, true})
+    {
+        if (trueType && font == 0) continue;
+        Orv::Testing::TextLayoutInput input;
+        input.trueType = trueType;
+        input.size = 20;
+        input.lineSpacing = 1;
+        input.text = "ab\ncd\nef";
+        EXPECT_TRUE(Orv::Testing::RunTextLayoutInput(input, font)) << (trueType ? "TrueType" : "bitmap");
+    }
 }

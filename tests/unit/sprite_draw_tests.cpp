@@ -5,6 +5,7 @@
 #include "platform/headless/source/headless.h"
 #include "sprite_fixture.h"
 
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -293,6 +294,22 @@ TEST_F(SpriteDrawTest, CapacityGrowsByHalfAndShrinksAfterAHundredQuietFrames)
     EXPECT_EQ(m_pRecorder->GetCounters().indexUploads, 1u);
     ASSERT_EQ(m_pRecorder->draws.size(), 1u);
     EXPECT_EQ(m_pRecorder->draws[0].count, 60);
+}
+
+TEST_F(SpriteDrawTest, ScissorsPastAnyIntClipOnlyWhereTheyEnd)
+{
+    uint32_t image = MakeImage("far.png", 8, 8, {255, 255, 255, 255});
+    uint32_t id = Engine::CreateSprite(image);
+    for (const FarScissor& c : FarScissors())
+    {
+        Engine::SetSpriteScissor(id, c.x1, c.y1, c.x2, c.y2);
+        auto& draws = RenderFrame();
+        ASSERT_EQ(draws.size(), 1u);
+        const Orv::RenderState& state = draws[0].state;
+        EXPECT_EQ((std::array<int, 4>{state.scissorX, state.scissorY, state.scissorWidth, state.scissorHeight}),
+                  (std::array<int, 4>{c.x, c.y, c.width, c.height}))
+            << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2;
+    }
 }
 
 TEST_F(SpriteDrawTest, SpritesThatNeedMoreThanABatchAreDrawnAlone)

@@ -8,6 +8,7 @@
 #include "common/source/sprites/sprite_manager.h"
 #include "image_fixture.h"
 
+#include <limits>
 #include <vector>
 
 class RecordingRenderer : public Orv::NullRenderer
@@ -91,6 +92,25 @@ protected:
     }
 
     static Orv::cSpriteMgrEx& Manager() { return Orv::GetSpriteManager(); }
+
+    // Scissors with corners past any int, shared by the sprite and text scissor tests, and the
+    // device rectangle (x, y, width, height; rows counted from the bottom) each should become:
+    // left and top held at 0, width and height at 65535.
+    struct FarScissor
+    {
+        float x1, y1, x2, y2;
+        uint16_t x, y, width, height;
+    };
+    static std::vector<FarScissor> FarScissors()
+    {
+        const float inf = std::numeric_limits<float>::infinity();
+        return {
+            {-inf, -inf, inf, inf, 0, 0, 0xFFFF, 0xFFFF},
+            {-7.7e30f, -7.7e30f, 7.7e30f, 7.7e30f, 0, 0, 0xFFFF, 0xFFFF},
+            {10, 20, inf, 200, 10, 880, 0xFFFF, 180},
+            {10, -inf, 110, 200, 10, 880, 100, 0xFFFF},
+        };
+    }
 
     RecordingRenderer* m_pRecorder = nullptr;
 };

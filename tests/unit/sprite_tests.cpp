@@ -2,8 +2,10 @@
 // images, cloning and frame animation.
 #include "sprite_fixture.h"
 
+#include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 using Orv::cSprite;
@@ -289,6 +291,34 @@ TEST_F(SpriteTest, ColoursAreStoredUnclampedAndReadBackRounded)
     EXPECT_EQ(Engine::GetSpriteColorGreen(id), -20);
     EXPECT_EQ(Engine::GetSpriteColorAlpha(id), 127);
     EXPECT_EQ(Engine::GetSpriteTransparency(id), 1);
+}
+
+// Readings that go back to ints stop at the ends of the int range, with NaN as 0, instead of
+// wrapping round to the other sign.
+TEST_F(SpriteTest, ReadingsPastAnyIntAreHeldAtItsEnds)
+{
+    uint32_t id = Engine::CreateSprite(0);
+    for (int channel : {INT_MAX, INT_MIN})
+    {
+        Engine::SetSpriteColorRed(id, channel);
+        EXPECT_EQ(Engine::GetSpriteColorRed(id), channel);
+    }
+
+    uint32_t image = MakeImage("far.png", 64, 32, {1, 2, 3, 255});
+    uint32_t pictured = Engine::CreateSprite(image);
+    Engine::SetSpriteSize(pictured, 128, 64);
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float at;
+        int pixel;
+    };
+    for (const Case& c : {Case{1e30f, INT_MAX}, Case{-1e30f, INT_MIN}, Case{inf, INT_MAX}, Case{-inf, INT_MIN},
+                          Case{std::nanf(""), 0}, Case{4294967296.0f, INT_MAX}})
+    {
+        EXPECT_EQ(Engine::GetSpritePixelFromX(pictured, c.at), c.pixel) << c.at;
+        EXPECT_EQ(Engine::GetSpritePixelFromY(pictured, c.at), c.pixel) << c.at;
+    }
 }
 
 TEST_F(SpriteTest, VisibilityNeedsAPositiveFlag)

@@ -5,8 +5,10 @@
 #include "common/source/text/text_truetype.h"
 #include "text_fixture.h"
 
+#include <array>
 #include <filesystem>
 #include <limits>
+#include <set>
 
 using Orv::Engine;
 
@@ -94,6 +96,21 @@ TEST_F(TextDrawTest, FixedTextsIgnoreTheViewAndScissorsBecomePixels)
     EXPECT_FALSE(RenderFrame()[0].state.Has(Orv::StateBits::kOwnScissor));
 }
 
+TEST_F(TextDrawTest, ScissorsPastAnyIntClipOnlyWhereTheyEnd)
+{
+    uint32_t id = MakeText("a");
+    for (const FarScissor& c : FarScissors())
+    {
+        Engine::SetTextScissor(id, c.x1, c.y1, c.x2, c.y2);
+        auto& draws = RenderFrame();
+        ASSERT_EQ(draws.size(), 1u);
+        const Orv::RenderState& state = draws[0].state;
+        EXPECT_EQ((std::array<int, 4>{state.scissorX, state.scissorY, state.scissorWidth, state.scissorHeight}),
+                  (std::array<int, 4>{c.x, c.y, c.width, c.height}))
+            << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2;
+    }
+}
+
 TEST_F(TextDrawTest, DefaultFontImagesApplyAtTheNextDrawAndRevertWhenDeleted)
 {
     uint32_t sheet = MakeFontSheet("default.png", 12);
@@ -141,6 +158,78 @@ TEST_F(TextDrawTest, DeletingAnOwnFontImageUsedByManyTextsFallsBackToTheDefaults
     Engine::DeleteText(texts[0]);
     Engine::DeleteText(texts[0]); // unknown ids do nothing
     EXPECT_EQ(RenderFrame().size(), 19u);
+}
+
+// A text keeps spare character sprites past its string. Whichever way it stopped drawing from a
+// font image, none of its slots, spare or shown, may keep a cell of that image once it is deleted.
+TEST_F(TextDrawTest, DeletedFontImagesLeaveNoCellInAnySlot)
+{
+    struct Case
+    {
+        const char* name;
+        bool extended;  // the image is an extended font image and the string uses that range
+        bool asDefault; // the image is the engine default, not the text's own
+        bool toOther;   // the text then takes another own image of the same kind, else none
+    };
+    const Case cases[] = {
+        {"own base, then another", false, false, true},       {"own base, then none", false, false, false},
+        {"default base, then an own one", false, true, true}, {"own extended, then another", true, false, true},
+        {"own extended, then none", true, false, false},      {"default extended, then an own one", true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const uint32_t rows = c.extended ? 8 : 6;
+        const char* longer = c.extended ? "\xC3\x80\xC3\x81\xC3\x82\xC3\x83\xC3\x84" : "ABCDE";
+        const char* shorter = c.extended ? "\xC3\x80\xC3\x81" : "AB";
+        auto setOwn = [&](uint32_t text, uint32_t image)
+        {
+            if (c.extended)
+                Engine::SetTextExtendedFontImage(text, image);
+            else
+                Engine::SetTextFontImage(text, image);
+        };
+
+        uint32_t gone = MakeFontSheet("gone.png", 10, rows);
+        uint32_t other = MakeFontSheet("other.png", 12, rows);
+        if (c.asDefault)
+            c.extended ? Engine::SetTextDefaultExtendedFontImage(gone) : Engine::SetTextDefaultFontImage(gone);
+        uint32_t id = Engine::CreateText("");
+        if (!c.asDefault) setOwn(id, gone);
+        Engine::SetTextSize(id, 20);
+        Engine::SetTextString(id, longer);
+        Engine::SetTextString(id, shorter);
+        setOwn(id, c.toOther ? other : 0);
+        RenderFrame();
+
+        // The cells are compared by address only: after the deletion they are freed.
+        std::set<const Orv::cImage*> cells;
+        Orv::cImage* image = Orv::FindImage(gone);
+        if (c.extended)
+            for (const Orv::cImage* cell : *Orv::GetExtendedCharacterTable(image)) cells.insert(cell);
+        else
+            for (const Orv::cImage* cell : *Orv::GetBaseCharacterTable(image)) cells.insert(cell);
+        cells.erase(nullptr);
+        Engine::DeleteImage(gone);
+        ASSERT_EQ(Text(id)->GetSlotCount(), 5u);
+        for (uint32_t slot = 0; slot < 5; slot++)
+            ASSERT_EQ(cells.count(Text(id)->GetSlotSprite(slot)->GetImage()), 0u) << "slot " << slot;
+
+        // The spare slots come back into use with cells of the font now in force.
+        Engine::SetTextSize(id, 30);
+        Engine::SetTextString(id, longer);
+        const Orv::cImage* expected = c.toOther    ? Orv::FindImage(other)
+                                      : c.extended ? Orv::GetDefaultExtendedFontImage()
+                                                   : Orv::GetDefaultFontImage();
+        for (uint32_t k = 0; k < 5; k++) EXPECT_EQ(Char(id, k)->GetImage()->GetRoot(), expected) << "character " << k;
+        auto& draws = RenderFrame();
+        ASSERT_FALSE(draws.empty());
+        EXPECT_EQ(draws.back().count, 5 * 6);
+        EXPECT_TRUE(TakeReportedLines().empty());
+
+        Engine::DeleteText(id);
+        Engine::DeleteImage(other);
+    }
 }
 
 TEST_F(TextDrawTest, FontImagesWithNamedSubImagesTakeCellsByCode)

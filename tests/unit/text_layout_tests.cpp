@@ -3,6 +3,7 @@
 #include "text_fixture.h"
 
 #include <cmath>
+#include <limits>
 
 using Orv::Engine;
 
@@ -138,6 +139,41 @@ TEST_F(TextLayoutTest, MovingKeepsTheLayoutAndCharacterOffsets)
     Engine::SetTextCharPosition(id, 3, 1, 1);
     EXPECT_FLOAT_EQ(Engine::GetTextCharX(id, 99), 0);
     EXPECT_TRUE(TakeReportedLines().empty());
+}
+
+// Lines are measured from the text's own top, so where the text stands changes nothing of its
+// size: far out a float cannot tell y from y + 4, and an infinite y made the height NaN.
+TEST_F(TextLayoutTest, MeasuredSizeDoesNotDependOnThePosition)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float positions[][2] = {{0, 0},
+                                  {0, 3e9f},
+                                  {-5e8f, -3e9f},
+                                  {7.7e30f, 7.7e30f},
+                                  {inf, inf},
+                                  {-inf, -inf},
+                                  {std::nanf(""), std::nanf("")}};
+    for (int alignment = 0; alignment <= 2; alignment++)
+    {
+        for (const auto& position : positions)
+        {
+            SCOPED_TRACE(testing::Message()
+                         << "alignment " << alignment << " at " << position[0] << ", " << position[1]);
+            uint32_t id = MakeText("", 4);
+            Engine::SetTextAlignment(id, alignment);
+            Engine::SetTextLineSpacing(id, 1);
+            Engine::SetTextPosition(id, position[0], position[1]);
+            Engine::SetTextString(id, "ab\ncde\nf");
+            EXPECT_EQ(Engine::GetTextLines(id), 3);
+            EXPECT_NEAR(Engine::GetTextTotalWidth(id), 12, 1e-4);
+            EXPECT_FLOAT_EQ(Engine::GetTextTotalHeight(id), 14);
+            // A move keeps the measure, and so does the next layout at the new place.
+            Engine::SetTextPosition(id, position[1], position[0]);
+            Engine::SetTextSpacing(id, 0);
+            EXPECT_FLOAT_EQ(Engine::GetTextTotalHeight(id), 14);
+            Engine::DeleteText(id);
+        }
+    }
 }
 
 TEST_F(TextLayoutTest, RotationTurnsCharactersAboutTheTextPosition)

@@ -7,6 +7,7 @@
 #include "display.h"
 
 #include "common/source/base/listener_list.h"
+#include "common/source/base/saturate.h"
 #include "common/source/core/engine_families.h"
 #include "common/source/core/frame_cycle.h"
 #include "default_shaders.h"
@@ -23,8 +24,9 @@ namespace Orv
 namespace
 {
 
-// Round half to even on the float value, as every device-pixel conversion does.
-int Round(float value) { return static_cast<int>(std::nearbyint(value)); }
+// Round half to even on the float value, as every device-pixel conversion does; a game's
+// coordinate past an int (an infinite scissor) stops at the int's ends.
+int Round(float value) { return SaturateToInt(std::nearbyint(value)); }
 
 // The quad that paints the content rectangle when the bands have another colour.
 struct ClearQuad
@@ -90,8 +92,11 @@ void ConvertUserScissor(DisplayState& display)
         for (int& value : display.deviceScissor) value = 0;
         return;
     }
-    int x1 = VirtualToDeviceX(s[0]), y1 = VirtualToDeviceY(s[1]);
-    int x2 = VirtualToDeviceX(s[2]), y2 = VirtualToDeviceY(s[3]);
+    // Corners far off the device are held where their differences and sums still fit an int;
+    // the renderer takes 16-bit rectangles, so nothing past that distance can be told apart.
+    constexpr int kFar = 1 << 29;
+    int x1 = std::clamp(VirtualToDeviceX(s[0]), -kFar, kFar), y1 = std::clamp(VirtualToDeviceY(s[1]), -kFar, kFar);
+    int x2 = std::clamp(VirtualToDeviceX(s[2]), -kFar, kFar), y2 = std::clamp(VirtualToDeviceY(s[3]), -kFar, kFar);
     display.deviceScissor[0] = std::min(x1, x2);
     display.deviceScissor[1] = std::min(y1, y2);
     display.deviceScissor[2] = std::abs(x2 - x1);

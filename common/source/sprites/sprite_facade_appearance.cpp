@@ -1,5 +1,6 @@
 // The sprite facade: colour, images, transparency, flips, UVs, scissor, shader and the switches.
 #include "common/source/base/error_report.h"
+#include "common/source/base/saturate.h"
 #include "common/source/engine.h"
 #include "common/source/images/image.h"
 #include "sprite.h"
@@ -13,7 +14,8 @@ namespace Orv
 namespace
 {
 float Channel(int value) { return static_cast<float>(value) / 255.0f; }
-int ChannelValue(float value) { return static_cast<int>(std::lround(value * 255.0f)); }
+// Colours are kept unclamped, so a channel set near an int's end reads back held there.
+int ChannelValue(float value) { return SaturateToInt(std::round(value * 255.0f)); }
 
 // An image id for a sprite: 0 is none, anything else must exist.
 bool ResolveImage(uint32_t imageId, cImage*& image)

@@ -1,5 +1,6 @@
 // The sprite facade: position, offset, angle, size, scale, depth and the coordinate helpers.
 #include "common/source/base/error_report.h"
+#include "common/source/base/saturate.h"
 #include "common/source/engine.h"
 #include "common/source/images/image.h"
 #include "sprite.h"
@@ -187,7 +188,7 @@ int Engine::GetSpritePixelFromX(uint32_t id, float x)
     cSprite* sprite = FindSpriteOrReport(id);
     if (!sprite || !sprite->GetImage()) return 0;
     float pixels = static_cast<float>(sprite->GetImage()->GetWidth()) * x / sprite->GetWidth();
-    return static_cast<int>(std::lround(pixels));
+    return SaturateToInt(std::round(pixels));
 }
 
 int Engine::GetSpritePixelFromY(uint32_t id, float y)
@@ -195,7 +196,7 @@ int Engine::GetSpritePixelFromY(uint32_t id, float y)
     cSprite* sprite = FindSpriteOrReport(id);
     if (!sprite || !sprite->GetImage()) return 0;
     float pixels = static_cast<float>(sprite->GetImage()->GetHeight()) * y / sprite->GetHeight();
-    return static_cast<int>(std::lround(pixels));
+    return SaturateToInt(std::round(pixels));
 }
 
 float Engine::GetSpriteXFromPixel(uint32_t id, int pixel)

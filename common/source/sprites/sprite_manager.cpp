@@ -446,8 +446,9 @@ void cSpriteMgrEx::DrawAlone(cSprite& sprite, const SpriteDrawContext& context)
         RenderState& state = sprite.m_RenderState;
         state.scissorX = static_cast<uint16_t>(std::clamp(std::min(x1, x2), 0, 0xFFFF));
         state.scissorY = static_cast<uint16_t>(std::clamp(std::min(y1, y2), 0, 0xFFFF));
-        state.scissorWidth = static_cast<uint16_t>(std::min(std::abs(x2 - x1), 0xFFFF));
-        state.scissorHeight = static_cast<uint16_t>(std::min(std::abs(y2 - y1), 0xFFFF));
+        // Corners may lie at the ends of the int range: their distance is taken in 64 bits.
+        state.scissorWidth = static_cast<uint16_t>(std::min<int64_t>(std::abs(int64_t{x2} - x1), 0xFFFF));
+        state.scissorHeight = static_cast<uint16_t>(std::min<int64_t>(std::abs(int64_t{y2} - y1), 0xFFFF));
     }
     m_SingleState = DrawStateFor(sprite.m_RenderState);
     renderer->BindPipeline(&sprite.m_pPipeline, shader, &m_SingleState, &sprite.m_Layout, &sprite);

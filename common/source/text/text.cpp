@@ -181,7 +181,7 @@ void cText::SetString(const char* text)
     {
         m_pSeenBase = GetDefaultFontImage();
         m_pSeenExtended = GetDefaultExtendedFontImage();
-        for (auto& sprite : m_Sprites) sprite->SetImage(nullptr);
+        DropCells();
     }
 
     const BaseCharacterTable* base = nullptr;
@@ -257,8 +257,9 @@ void cText::PlaceLine(uint32_t first, uint32_t last, float top)
 
     for (uint32_t k = first; k <= last; k++)
     {
-        const CharInfo& info = m_Chars[k];
-        m_Sprites[k]->SetPosition(m_fLayoutX + offset + info.offsetX, top + info.offsetY);
+        CharInfo& info = m_Chars[k];
+        info.left = offset + info.offsetX;
+        info.top = top + info.offsetY;
         offset += info.advance + m_fSpacing;
     }
 }
@@ -281,9 +282,11 @@ void cText::Layout()
 
     const uint32_t n = m_iLength;
     const float maxWidth = m_fMaxWidth, maxCount = std::fabs(m_fMaxWidth);
+    // Lines are laid out from 0 and placed at the origin afterwards: measured from the origin, a
+    // text far out (y = 3e9) lost its lines to rounding, and one at an infinite y had a NaN height.
     uint32_t j = 0;
     int64_t lastSpace = -1;
-    float top = m_fLayoutY;
+    float top = 0;
     float w = n > 0 ? Advance(0) : 0;
     uint32_t i = 0;
     while (i < n)
@@ -308,11 +311,11 @@ void cText::Layout()
     if (j < n)
     {
         PlaceLine(j, n - 1, top);
-        m_fTotalHeight = top - m_fLayoutY + m_fSize;
+        m_fTotalHeight = top + m_fSize;
     }
     else
     {
-        m_fTotalHeight = top - m_fLayoutY - m_fLineSpacing;
+        m_fTotalHeight = top - m_fLineSpacing;
     }
 
     if (m_fAngle != 0)
@@ -320,13 +323,16 @@ void cText::Layout()
         float sn = std::sin(m_fAngle), cs = std::cos(m_fAngle), k = DisplayStretch();
         for (uint32_t c = 0; c < n; c++)
         {
-            cSprite& sprite = *m_Sprites[c];
+            CharInfo& info = m_Chars[c];
+            const cSprite& sprite = *m_Sprites[c];
             float hw = sprite.GetWidth() / 2, hh = sprite.GetHeight() / 2;
-            float left = sprite.GetX() - sprite.GetOffsetX(), topY = sprite.GetY() - sprite.GetOffsetY();
-            float cx = left - m_fLayoutX + hw, cy = topY - m_fLayoutY + hh;
-            sprite.SetPosition(m_fLayoutX + cx * cs - cy * sn / k - hw, m_fLayoutY + cx * sn * k + cy * cs - hh);
+            float cx = info.left + hw, cy = info.top + hh;
+            info.left = cx * cs - cy * sn / k - hw;
+            info.top = cx * sn * k + cy * cs - hh;
         }
     }
+    for (uint32_t c = 0; c < n; c++)
+        m_Sprites[c]->SetPosition(m_fLayoutX + m_Chars[c].left, m_fLayoutY + m_Chars[c].top);
     // Characters take the text's angle; at angle 0 only when the text was just turned back, so
     // an angle given to one character survives a new string.
     if (m_fAngle != 0 || m_bAngleChanged)
@@ -525,9 +531,15 @@ void cText::Update(float step)
 // [fonts]
 //-----------------------------------------------------------------------------
 
+void cText::DropCells()
+{
+    for (auto& sprite : m_Sprites) sprite->SetImage(nullptr);
+}
+
 void cText::SetFontImage(cImage* image)
 {
-    if (m_pOwnBase) m_pOwnBase->RemoveTextUser(this);
+    cImage* old = m_pOwnBase;
+    if (old) old->RemoveTextUser(this);
     m_pOwnBase = image;
     m_pOwnBaseTable = image ? GetBaseCharacterTable(image) : nullptr;
     m_iFontImageID = image ? image->GetID() : 0;
@@ -537,17 +549,24 @@ void cText::SetFontImage(cImage* image)
         ReleaseGlyphs();
         m_iFlags &= ~kSnap;
         m_fSize = m_fRequestedSize;
-        for (auto& sprite : m_Sprites) sprite->SetImage(nullptr);
+    }
+    else if (image != old)
+    {
+        // The refresh rebuilds only the characters on show; the spare slots would keep cells of
+        // the font image this text no longer draws from, and hears nothing when it is deleted.
+        DropCells();
     }
     Refresh();
 }
 
 void cText::SetExtendedFontImage(cImage* image)
 {
-    if (m_pOwnExtended) m_pOwnExtended->RemoveTextUser(this);
+    cImage* old = m_pOwnExtended;
+    if (old) old->RemoveTextUser(this);
     m_pOwnExtended = image;
     m_pOwnExtendedTable = image ? GetExtendedCharacterTable(image) : nullptr;
     if (image) image->AddTextUser(this);
+    if (image != old) DropCells(); // as for the base font image
     Refresh();
 }
 
@@ -569,8 +588,7 @@ void cText::DropImage(cImage* image)
     }
     image->RemoveTextUser(this);
     if (!changed) return;
-    // The image's cells go with it: no character may keep one.
-    for (auto& sprite : m_Sprites) sprite->SetImage(nullptr);
+    DropCells(); // the image's cells go with it
     Refresh();
 }
 

@@ -125,6 +125,8 @@ public:
     bool GetCharBold(uint32_t index) const;
     // A character's sprite by index among the characters shown; null outside them.
     cSprite* GetCharSprite(uint32_t index) const;
+    // Any slot's sprite, the hidden spare ones past the string included; null past the slots.
+    cSprite* GetSlotSprite(uint32_t slot) const { return slot < m_iSlots ? m_Sprites[slot].get() : nullptr; }
     uint32_t GetCharCode(uint32_t index) const; // the code drawn (after the 1252 mapping)
 
     //-------------------------------------------------------------------------
@@ -152,6 +154,8 @@ private:
         float advance = 0;  // virtual units
         float offsetX = 0;  // glyph bearing, virtual units (TrueType)
         float offsetY = 0;
+        float left = 0; // laid-out top-left corner, from the layout origin
+        float top = 0;
     };
 
     void Grow(uint32_t count);
@@ -163,6 +167,10 @@ private:
     void PlaceLine(uint32_t first, uint32_t last, float top);
     void ApplyTrueTypeSize();
     void ReleaseGlyphs();
+    // Every slot, shown or spare, lets go of its cell. Run whenever the text stops drawing from a
+    // font image or glyph set: only the characters on show are rebuilt afterwards, and no slot may
+    // keep a cell of a font image that can then be deleted without this text hearing of it.
+    void DropCells();
     bool DefaultsChanged() const;
     void DrawPass(cImage* texture, const cImage* fontA, const cImage* fontB, const SpriteDrawContext& context,
                   bool& bound);

@@ -33,8 +33,9 @@ void cText::ComputePixelScissor(const SpriteDrawContext& context)
     int y1 = VirtualToDeviceY(top), y2 = VirtualToDeviceY(bottom);
     m_iPixelScissor[0] = static_cast<uint16_t>(std::clamp(std::min(x1, x2), 0, 0xFFFF));
     m_iPixelScissor[1] = static_cast<uint16_t>(std::clamp(std::min(y1, y2), 0, 0xFFFF));
-    m_iPixelScissor[2] = static_cast<uint16_t>(std::min(std::abs(x2 - x1), 0xFFFF));
-    m_iPixelScissor[3] = static_cast<uint16_t>(std::min(std::abs(y2 - y1), 0xFFFF));
+    // Corners may lie at the ends of the int range: their distance is taken in 64 bits.
+    m_iPixelScissor[2] = static_cast<uint16_t>(std::min<int64_t>(std::abs(int64_t{x2} - x1), 0xFFFF));
+    m_iPixelScissor[3] = static_cast<uint16_t>(std::min<int64_t>(std::abs(int64_t{y2} - y1), 0xFFFF));
 }
 
 void cText::FlushBatch(cImage* texture, uint32_t count, bool& bound)

@@ -302,7 +302,7 @@ void cText::ReleaseGlyphs()
 {
     if (m_pFont)
     {
-        for (auto& sprite : m_Sprites) sprite->SetImage(nullptr);
+        DropCells();
         m_pFont->Release(m_pGlyphs);
         m_pFont->RemoveUser(this);
     }
@@ -323,7 +323,7 @@ void cText::SetFont(cFont* font)
     m_pOwnBaseTable = nullptr;
     m_iFontImageID = 0;
     ReleaseGlyphs();
-    for (auto& sprite : m_Sprites) sprite->SetImage(nullptr);
+    DropCells();
     m_pFont = font;
     font->AddUser(this);
     m_iFlags |= kSnap;
@@ -346,7 +346,7 @@ void cText::ApplyTrueTypeSize()
     if (old)
     {
         // The old set's cells may be freed with it.
-        for (auto& sprite : m_Sprites) sprite->SetImage(nullptr);
+        DropCells();
         m_pFont->Release(old);
     }
     m_fGlyphScale = m_pGlyphs ? static_cast<float>(pixelSize) / static_cast<float>(m_pGlyphs->pixelHeight) : 1.0f;
