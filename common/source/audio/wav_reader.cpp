@@ -1,10 +1,12 @@
 // The WAV chunk walk. Chunks may come in any order; unknown ones are stepped over, together with
 // the pad byte RIFF writers put after an odd-sized chunk (a tag list of odd length before "fmt "
 // or "data" would otherwise throw the walk off by one).
+#include "common/source/base/error_report.h"
 #include "common/source/files/file.h"
 #include "sound.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Orv
@@ -33,6 +35,29 @@ bool FindChunk(cFile& file, const char* id, uint32_t& size)
         if (memcmp(header, id, 4) == 0) return true;
         file.Seek(file.GetPos() + static_cast<int64_t>(size) + (size & 1));
     }
+}
+
+// Far above full scale, yet far enough below the float limit that no interpolation between two
+// samples and no sum of voices in the mix can overflow into infinity.
+constexpr float kFloatSampleLimit = 1e18f;
+
+// Float samples reach the shared mix as they stand, where one that is not a number (or is
+// infinite, which a gain of 0 turns into one) would spoil the output of every voice. Such samples
+// become 0; finite ones are held within the limit, which no gain the engine sets can bring back
+// under full scale, so what is heard does not change. Answers how many were not finite.
+uint64_t CleanFloatSamples(std::vector<uint8_t>& data)
+{
+    uint64_t nonFinite = 0;
+    for (size_t at = 0; at + 4 <= data.size(); at += 4)
+    {
+        float v;
+        memcpy(&v, data.data() + at, 4);
+        if (std::isfinite(v) && std::fabs(v) <= kFloatSampleLimit) continue;
+        if (!std::isfinite(v)) ++nonFinite;
+        float clean = std::isfinite(v) ? std::clamp(v, -kFloatSampleLimit, kFloatSampleLimit) : 0.0f;
+        memcpy(data.data() + at, &clean, 4);
+    }
+    return nonFinite;
 }
 
 } // namespace
@@ -119,6 +144,13 @@ bool ReadWavFile(const char* fileName, cSound& sound, cString& reason)
         return false;
     }
     sound.data.resize(static_cast<size_t>(read));
+    if (format.formatTag == Platform::kAudioFormatFloat)
+    {
+        uint64_t nonFinite = CleanFloatSamples(sound.data);
+        if (nonFinite > 0)
+            ReportWarningF("Sound file %s holds %llu samples that are not finite numbers, they play as silence",
+                           fileName, static_cast<unsigned long long>(nonFinite));
+    }
     return true;
 }
 
