@@ -1,6 +1,7 @@
 // The WAV chunk walk. Chunks may come in any order; unknown ones are stepped over, together with
 // the pad byte RIFF writers put after an odd-sized chunk (a tag list of odd length before "fmt "
 // or "data" would otherwise throw the walk off by one).
+#include "audio_file_kind.h"
 #include "common/source/base/error_report.h"
 #include "common/source/files/file.h"
 #include "sound.h"
@@ -74,6 +75,7 @@ bool ReadWavFile(const char* fileName, cSound& sound, cString& reason)
     int got = file.ReadData(header, 12);
     if (got < 4 || memcmp(header, "RIFF", 4) != 0)
     {
+        ReportWhatRefusedAudioFileHolds(file, fileName, eAudioLoader::Wav);
         reason = " - Not a RIFF file";
         return false;
     }
@@ -125,9 +127,12 @@ bool ReadWavFile(const char* fileName, cSound& sound, cString& reason)
         reason = " - Could not find 'data' header";
         return false;
     }
-    // The size is only what the header claims: read no more than the file holds.
+    // The size is only what the header claims: read no more than the file holds. All ones is what
+    // a writer that streamed the file leaves when it never came back to fill the size in; any other
+    // size the file falls short of means the file was cut.
     int64_t available = std::max<int64_t>(file.GetSize() - file.GetPos(), 0);
     uint64_t bytes = std::min<uint64_t>(size, static_cast<uint64_t>(available));
+    const bool cutShort = bytes < size && size != 0xFFFFFFFFu;
     bytes -= bytes % format.blockAlign;
     if (bytes == 0)
     {
@@ -144,6 +149,9 @@ bool ReadWavFile(const char* fileName, cSound& sound, cString& reason)
         return false;
     }
     sound.data.resize(static_cast<size_t>(read));
+    if (cutShort || read < bytes)
+        ReportWarningF("Sound file %s is cut short, its 'data' chunk claims %u bytes but %llu could be read", fileName,
+                       size, static_cast<unsigned long long>(read));
     if (format.formatTag == Platform::kAudioFormatFloat)
     {
         uint64_t nonFinite = CleanFloatSamples(sound.data);
