@@ -2,6 +2,7 @@
 // rate, balance, stop, and the engine without a device.
 #include "audio_fixture.h"
 #include "common/source/audio/sound.h"
+#include "platform/mixer/audio_mixer.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -402,5 +403,34 @@ TEST_F(SoundPlayback, FloatSamplesKeepTheirLevelsBesideBadOnes)
         EXPECT_EQ(std::count_if(mix.begin(), mix.end(), [](float v) { return !(v >= -1.0f && v <= 1.0f); }), 0);
         Engine::StopSound(0);
         ++id;
+    }
+}
+
+// The mixer is the last stop before the output device: whatever a voice was fed, what leaves is a
+// number within full scale.
+TEST(AudioMixerOutput, SamplesThatAreNotNumbersLeaveAsSilence)
+{
+    Platform::AudioMixer mixer;
+    Platform::AudioFormat format;
+    format.formatTag = Platform::kAudioFormatFloat;
+    format.channels = 1;
+    format.sampleRate = 44100;
+    format.bitsPerSample = 32;
+    format.blockAlign = 4;
+    format.byteRate = 44100 * 4;
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float samples[] = {kNaN, 0.5f, kInf, -kInf, 2.0f, -kNaN, -0.25f};
+    const float heard[] = {0.0f, 0.5f, 1.0f, -1.0f, 1.0f, 0.0f, -0.25f};
+    Platform::AudioVoice* voice = mixer.CreateVoice(format, 1.0f);
+    ASSERT_NE(voice, nullptr);
+    ASSERT_TRUE(mixer.Submit(voice, samples, sizeof(samples), true));
+    mixer.SetStarted(voice, true);
+    float out[14];
+    mixer.Mix(out, 7);
+    for (int i = 0; i < 7; ++i)
+    {
+        EXPECT_EQ(out[2 * i], heard[i]) << "frame " << i;
+        EXPECT_EQ(out[2 * i + 1], heard[i]) << "frame " << i;
     }
 }
