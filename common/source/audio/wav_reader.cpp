@@ -46,9 +46,9 @@ constexpr float kFloatSampleLimit = 1e18f;
 // infinite, which a gain of 0 turns into one) would spoil the output of every voice. Such samples
 // become 0; finite ones are held within the limit, which no gain the engine sets can bring back
 // under full scale, so what is heard does not change. Answers how many were not finite.
-uint64_t CleanFloatSamples(std::vector<uint8_t>& data)
+uint32_t CleanFloatSamples(std::vector<uint8_t>& data)
 {
-    uint64_t nonFinite = 0;
+    uint32_t nonFinite = 0;
     for (size_t at = 0; at + 4 <= data.size(); at += 4)
     {
         float v;
@@ -150,14 +150,14 @@ bool ReadWavFile(const char* fileName, cSound& sound, cString& reason)
     }
     sound.data.resize(static_cast<size_t>(read));
     if (cutShort || read < bytes)
-        ReportWarningF("Sound file %s is cut short, its 'data' chunk claims %u bytes but %llu could be read", fileName,
-                       size, static_cast<unsigned long long>(read));
+        ReportWarningF("Sound file %s is cut short, its 'data' chunk claims %u bytes but %u could be read", fileName,
+                       size, static_cast<uint32_t>(read));
     if (format.formatTag == Platform::kAudioFormatFloat)
     {
-        uint64_t nonFinite = CleanFloatSamples(sound.data);
+        uint32_t nonFinite = CleanFloatSamples(sound.data);
         if (nonFinite > 0)
-            ReportWarningF("Sound file %s holds %llu samples that are not finite numbers, they play as silence",
-                           fileName, static_cast<unsigned long long>(nonFinite));
+            ReportWarningF("Sound file %s holds %u samples that are not finite numbers, they play as silence", fileName,
+                           nonFinite);
     }
     return true;
 }
