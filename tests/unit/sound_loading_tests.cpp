@@ -169,6 +169,14 @@ TEST_F(SoundLoading, RefusedFilesSayWhatTheyHold)
          "tone.mp3 is MP3, which the engine does not decode: convert it to WAV, or to OGG Vorbis for LoadSoundOGG",
          "tone.mp3 is MP3, which the engine does not decode: convert it to OGG Vorbis, or to WAV for LoadSound",
          "tone.mp3 is MP3, which the engine does not decode: convert it to OGG Vorbis"},
+        {"frame.mp3", "\xFF\xFB\x90\x64" + std::string(40, '\0'),
+         "frame.mp3 is MP3, which the engine does not decode: convert it to WAV, or to OGG Vorbis for LoadSoundOGG",
+         "frame.mp3 is MP3, which the engine does not decode: convert it to OGG Vorbis, or to WAV for LoadSound",
+         "frame.mp3 is MP3, which the engine does not decode: convert it to OGG Vorbis"},
+        // AAC's frame sync looks like MP3's but for the layer bits: not named as MP3.
+        {"tone.aac", "\xFF\xF1\x50\x80" + std::string(40, '\0'), "",
+         "tone.aac is not an Ogg file, it does not start with \"OggS\"",
+         "tone.aac is not an Ogg file, it does not start with \"OggS\""},
         {"voice.ogg", opus,
          "voice.ogg is Opus in an Ogg file, which the engine does not decode: convert it to WAV, or to OGG Vorbis "
          "for LoadSoundOGG",

@@ -40,7 +40,9 @@ FileKind Sniff(cFile& file)
 
     if (at(0, "RIFF", 4) && at(8, "WAVE", 4)) return {eKind::Wav};
     if (at(0, "fLaC", 4)) return {eKind::OtherCodec, "FLAC"};
-    if (at(0, "ID3", 3) || (got >= 2 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0)) return {eKind::OtherCodec, "MP3"};
+    // A tag, or a frame sync with a layer set (AAC's sync has the layer bits clear).
+    if (at(0, "ID3", 3) || (got >= 2 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0 && (head[1] & 0x06) != 0))
+        return {eKind::OtherCodec, "MP3"};
     if (!at(0, "OggS", 4)) return {eKind::Unknown};
     // The first packet of the first page names the codec; it starts after the segment table.
     const size_t packet = got > 26 ? 27 + size_t(head[26]) : got;
