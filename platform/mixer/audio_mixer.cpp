@@ -387,7 +387,13 @@ void AudioMixer::Mix(float* out, uint32_t frames)
         Gains gains{voice->matrix[0] * vol, voice->matrix[1] * vol, voice->matrix[2] * vol, voice->matrix[3] * vol};
         PickKernel (*voice)(*voice, out, frames, gains);
     }
-    for (uint32_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    // Loaders clean what they read, but whatever a voice was fed, the device gets a number within
+    // full scale: a sample that is not a number leaves as silence, where a plain clamp passes it on.
+    for (uint32_t i = 0; i < frames * 2; ++i)
+    {
+        const float v = out[i];
+        out[i] = v >= -1.0f ? std::min(v, 1.0f) : (v < -1.0f ? -1.0f : 0.0f);
+    }
 }
 
 } // namespace Orv::Platform

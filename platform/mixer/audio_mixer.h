@@ -4,8 +4,8 @@
 // (a plain copy when its rate already matches), and is added to a stereo float mix through its
 // 2 x 2 matrix scaled by its volume. One lock guards every voice and is held for the whole of a
 // pull, so the output thread and the engine never see a voice half changed. What is left out: no
-// effects, no submix voices, no per-voice filters; the output is clamped to -1..1 and nothing
-// more.
+// effects, no submix voices, no per-voice filters; the output is clamped to -1..1 (a sample that
+// is not a number leaves as 0) and nothing more.
 #pragma once
 
 #include "platform/platform.h"

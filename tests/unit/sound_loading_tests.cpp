@@ -112,17 +112,126 @@ TEST_F(SoundLoading, DataSizesThatOverstateTheFileReadWhatIsThere)
 {
     Start();
     const std::string fmt = Chunk("fmt ", FmtBody(1, 1, kRate, 16));
-    for (int64_t claimed : {int64_t(100000), int64_t(0xFFFFFFFF)})
+    // A size of all ones is what a writer that streamed the file leaves behind: no warning for it.
+    const struct
     {
-        SCOPED_TRACE(claimed);
+        int64_t claimed;
+        const char* warning;
+    } cases[] = {
+        {100000, "Sound file t.wav is cut short, its 'data' chunk claims 100000 bytes but 600 could be read"},
+        {601, nullptr},
+        {0xFFFFFFFF, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.claimed);
         std::string file = Riff(fmt + "data");
-        Put32(file, static_cast<uint32_t>(claimed));
+        Put32(file, static_cast<uint32_t>(c.claimed));
         file += ConstantPcm16(300, {kQuarter}) + "\x01"; // and half a frame
+        TakeReportedLines();
         EXPECT_EQ(LoadError(file), "");
+        std::vector<std::string> lines = TakeReportedLines();
+        if (c.warning)
+            EXPECT_EQ(lines, std::vector<std::string>{c.warning});
+        else
+            EXPECT_TRUE(lines.empty()) << lines[0];
         EXPECT_EQ(GetSoundState().sounds[1]->data.size(), 600u);
         uint32_t instance = Engine::PlaySound(1);
         EXPECT_EQ(AudibleFrames(MixAndSync(2000, [&] { return !Engine::GetSoundInstancePlaying(instance); })), 300u);
     }
+}
+
+// A file handed to the wrong loader, or in a format no loader reads, is refused with the loader's
+// own message; a warning just before it says what the file holds and what would load it, so the
+// error stays the last message.
+TEST_F(SoundLoading, RefusedFilesSayWhatTheyHold)
+{
+    Start();
+    // An Ogg page whose first packet is an Opus header (the checksum is not looked at).
+    std::string opus = "OggS";
+    opus += std::string("\0\x02", 2) + std::string(20, '\0') + '\x01' + '\x13' + "OpusHead" + std::string(11, '\x01');
+    const std::string vorbis = SineOgg(1, 22050, 1.0f);
+    const std::string wavLoads = "loads";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::string wav, oggSound, music; // the warning before the error; "" none; "loads"
+    } cases[] = {
+        {"tone.ogg", vorbis, "tone.ogg is OGG Vorbis, not WAV: load it with LoadSoundOGG", wavLoads, wavLoads},
+        {"tone.wav", ConstantWav(100, {kQuarter}), wavLoads, "tone.wav is WAV, not OGG Vorbis: load it with LoadSound",
+         "tone.wav is WAV, not OGG Vorbis: music streams from OGG Vorbis only, LoadSound loads it as a sound"},
+        {"tone.flac", "fLaC\0\0\0\x22" + std::string(34, '\0'),
+         "tone.flac is FLAC, which the engine does not decode: convert it to WAV, or to OGG Vorbis for LoadSoundOGG",
+         "tone.flac is FLAC, which the engine does not decode: convert it to OGG Vorbis, or to WAV for LoadSound",
+         "tone.flac is FLAC, which the engine does not decode: convert it to OGG Vorbis"},
+        {"tone.mp3", "ID3\x04" + std::string(40, '\0'),
+         "tone.mp3 is MP3, which the engine does not decode: convert it to WAV, or to OGG Vorbis for LoadSoundOGG",
+         "tone.mp3 is MP3, which the engine does not decode: convert it to OGG Vorbis, or to WAV for LoadSound",
+         "tone.mp3 is MP3, which the engine does not decode: convert it to OGG Vorbis"},
+        {"frame.mp3", "\xFF\xFB\x90\x64" + std::string(40, '\0'),
+         "frame.mp3 is MP3, which the engine does not decode: convert it to WAV, or to OGG Vorbis for LoadSoundOGG",
+         "frame.mp3 is MP3, which the engine does not decode: convert it to OGG Vorbis, or to WAV for LoadSound",
+         "frame.mp3 is MP3, which the engine does not decode: convert it to OGG Vorbis"},
+        // AAC's frame sync looks like MP3's but for the layer bits: not named as MP3.
+        {"tone.aac", "\xFF\xF1\x50\x80" + std::string(40, '\0'), "",
+         "tone.aac is not an Ogg file, it does not start with \"OggS\"",
+         "tone.aac is not an Ogg file, it does not start with \"OggS\""},
+        {"voice.ogg", opus,
+         "voice.ogg is Opus in an Ogg file, which the engine does not decode: convert it to WAV, or to OGG Vorbis "
+         "for LoadSoundOGG",
+         "voice.ogg is Opus in an Ogg file, which the engine does not decode: convert it to OGG Vorbis, or to WAV "
+         "for LoadSound",
+         "voice.ogg is Opus in an Ogg file, which the engine does not decode: convert it to OGG Vorbis"},
+        {"cut.ogg", vorbis.substr(0, 200), "cut.ogg is OGG Vorbis, not WAV: load it with LoadSoundOGG",
+         "cut.ogg starts as OGG Vorbis, but its headers are damaged or cut short",
+         "cut.ogg starts as OGG Vorbis, but its headers are damaged or cut short"},
+        {"empty.wav", "", "empty.wav is empty", "empty.wav is empty", "empty.wav is empty"},
+        {"notes.txt", "hello, not audio", "", "notes.txt is not an Ogg file, it does not start with \"OggS\"",
+         "notes.txt is not an Ogg file, it does not start with \"OggS\""},
+    };
+    for (const auto& c : cases)
+    {
+        WriteMedia(c.name, c.bytes);
+        const struct
+        {
+            const char* loader;
+            const std::string& warning;
+            std::function<uint32_t()> load;
+            std::string error;
+        } loaders[] = {
+            {"LoadSound", c.wav, [&] { return Engine::LoadSound(c.name); },
+             std::string("Could not add sound file ") + c.name + " - Not a RIFF file"},
+            {"LoadSoundOGG", c.oggSound, [&] { return Engine::LoadSoundOGG(c.name); },
+             std::string("Failed to read OGG file: ") + c.name},
+            {"LoadMusicOGG", c.music, [&] { return Engine::LoadMusicOGG(c.name); },
+             std::string("Failed to read OGG file: ") + c.name},
+        };
+        for (const auto& l : loaders)
+        {
+            SCOPED_TRACE(std::string(l.loader) + " " + c.name);
+            TakeReportedLines();
+            uint32_t id = l.load();
+            std::vector<std::string> lines = TakeReportedLines();
+            if (l.warning == wavLoads)
+            {
+                EXPECT_NE(id, 0u) << LastError();
+                continue;
+            }
+            EXPECT_EQ(id, 0u);
+            std::vector<std::string> expected{l.error};
+            if (!l.warning.empty()) expected.insert(expected.begin(), l.warning);
+            EXPECT_EQ(lines, expected);
+            EXPECT_EQ(LastError(), l.error);
+        }
+    }
+
+    // Whole headers and nothing after them.
+    WriteMedia("silent.ogg", Orv::Testing::EncodeOgg(1, 22050, 0, [](int, int) { return 0.0f; }));
+    TakeReportedLines();
+    EXPECT_EQ(Engine::LoadSoundOGG("silent.ogg"), 0u);
+    EXPECT_EQ(TakeReportedLines(),
+              (std::vector<std::string>{"silent.ogg decodes to no audio", "Failed to read OGG file: silent.ogg"}));
 }
 
 TEST_F(SoundLoading, IdsAndTheFreeIdWalk)

@@ -2,8 +2,11 @@
 // rate, balance, stop, and the engine without a device.
 #include "audio_fixture.h"
 #include "common/source/audio/sound.h"
+#include "platform/mixer/audio_mixer.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <limits>
 
 using namespace Orv;
 
@@ -32,6 +35,19 @@ protected:
         std::vector<float> mix =
             MixAndSync(limit, [instance] { return Engine::GetSoundInstancePlaying(instance) == 0; });
         return AudibleFrames(mix);
+    }
+
+    // A 32-bit float file of `frames` frames that repeat `pattern` sample by sample.
+    static std::string FloatWav(uint32_t frames, uint16_t channels, uint32_t rate, const std::vector<float>& pattern)
+    {
+        std::string samples;
+        for (uint32_t i = 0; i < frames * channels; ++i)
+        {
+            uint32_t bits;
+            memcpy(&bits, &pattern[i % pattern.size()], 4);
+            Put32(samples, bits);
+        }
+        return Riff(Chunk("fmt ", FmtBody(3, channels, rate, 32)) + Chunk("data", samples));
     }
 };
 
@@ -294,4 +310,127 @@ TEST_F(SoundPlayback, WithoutADeviceTheEngineRunsSilently)
     EXPECT_EQ(Engine::GetSoundsPlaying(sound), 0);
     EXPECT_FALSE(Engine::GetErrorOccurred());
     Engine::Sync();
+}
+
+// A float sound whose samples are not numbers, or are infinite (which a gain of 0 turns into not a
+// number), shares the mix with every other voice: it must not spoil what they play.
+TEST_F(SoundPlayback, NonFiniteFloatSamplesDoNotSpoilTheMix)
+{
+    Start();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    std::string good;
+    for (uint32_t f = 0; f < kSoundFrames; ++f)
+    {
+        Put16(good, static_cast<uint16_t>(static_cast<int16_t>(f * 7 % 20000 - 10000)));
+        Put16(good, static_cast<uint16_t>(static_cast<int16_t>(6000 - f % 3000)));
+    }
+    WriteMedia("good.wav", Riff(Chunk("fmt ", FmtBody(1, 2, kRate, 16)) + Chunk("data", good)));
+    uint32_t goodId = Engine::LoadSound("good.wav");
+    uint32_t instance = Engine::PlaySound(goodId);
+    const std::vector<float> alone = Mix(2000);
+    Engine::StopSoundInstance(instance);
+
+    const struct
+    {
+        const char* name;
+        uint16_t channels;
+        uint32_t rate;
+        std::vector<float> pattern;
+        int volume;
+        float balance;
+    } cases[] = {
+        {"not a number", 1, kRate, {kNaN}, 100, 0.0f},
+        {"not a number, stereo and resampled", 2, 48000, {-kNaN, kNaN, kNaN}, 100, 0.0f},
+        {"infinite at volume 0", 1, kRate, {kInf, -kInf}, 0, 0.0f},
+        {"infinite on the side whose gain is 0", 1, kRate, {kInf}, 100, 1.0f},
+        {"infinite, stereo, resampled", 2, 22050, {kInf, -kInf, -kInf, kInf, kNaN}, 100, -0.5f},
+    };
+    uint32_t id = 2;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteMedia("bad.wav", FloatWav(kSoundFrames, c.channels, c.rate, c.pattern));
+        Engine::LoadSound(id, "bad.wav");
+        EXPECT_EQ(LastError(), "Sound file bad.wav holds " + std::to_string(kSoundFrames * c.channels) +
+                                   " samples that are not finite numbers, they play as silence");
+        uint32_t bad = Engine::PlaySound(id, c.volume);
+        ASSERT_NE(bad, 0u);
+        Engine::SetSoundInstanceBalance(bad, c.balance);
+        instance = Engine::PlaySound(goodId);
+        const std::vector<float> together = Mix(2000);
+        EXPECT_EQ(memcmp(together.data(), alone.data(), alone.size() * sizeof(float)), 0)
+            << "first frame " << together[0] << ", " << together[1] << " against " << alone[0] << ", " << alone[1];
+        Engine::StopSound(0);
+        ++id;
+    }
+}
+
+// The cleaning keeps what a float sound is meant to sound like: finite samples beside bad ones play
+// as they are, levels above full scale keep their headroom under a lower volume, and samples near
+// the float limit, whose interpolation would overflow, are merely as loud as can be.
+TEST_F(SoundPlayback, FloatSamplesKeepTheirLevelsBesideBadOnes)
+{
+    Start();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        uint32_t rate;
+        std::vector<float> pattern;
+        int volume;
+        std::vector<float> heard; // left of the first frames, empty when only the range is checked
+    } cases[] = {
+        {"finite between bad ones",
+         kRate,
+         {0.5f, kNaN, -0.25f, -std::numeric_limits<float>::infinity()},
+         100,
+         {0.5f, 0.0f, -0.25f, 0.0f, 0.5f}},
+        {"above full scale at a quarter volume", kRate, {2.0f, -3.0f}, 25, {0.5f, -0.75f, 0.5f}},
+        {"the float limit, resampled", 48000, {FLT_MAX, -FLT_MAX}, 100, {}},
+        {"the float limit at volume 1", kRate, {FLT_MAX, -FLT_MAX, FLT_MAX}, 1, {1.0f, -1.0f, 1.0f}},
+    };
+    uint32_t id = 1;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteMedia("f.wav", FloatWav(kSoundFrames, 1, c.rate, c.pattern));
+        Engine::LoadSound(id, "f.wav");
+        uint32_t instance = Engine::PlaySound(id, c.volume);
+        ASSERT_NE(instance, 0u) << LastError();
+        const std::vector<float> mix = Mix(1000);
+        for (size_t i = 0; i < c.heard.size(); ++i) EXPECT_FLOAT_EQ(mix[2 * i], c.heard[i]) << "frame " << i;
+        EXPECT_EQ(std::count_if(mix.begin(), mix.end(), [](float v) { return !(v >= -1.0f && v <= 1.0f); }), 0);
+        Engine::StopSound(0);
+        ++id;
+    }
+}
+
+// The mixer is the last stop before the output device: whatever a voice was fed, what leaves is a
+// number within full scale.
+TEST(AudioMixerOutput, SamplesThatAreNotNumbersLeaveAsSilence)
+{
+    Platform::AudioMixer mixer;
+    Platform::AudioFormat format;
+    format.formatTag = Platform::kAudioFormatFloat;
+    format.channels = 1;
+    format.sampleRate = 44100;
+    format.bitsPerSample = 32;
+    format.blockAlign = 4;
+    format.byteRate = 44100 * 4;
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float samples[] = {kNaN, 0.5f, kInf, -kInf, 2.0f, -kNaN, -0.25f};
+    const float heard[] = {0.0f, 0.5f, 1.0f, -1.0f, 1.0f, 0.0f, -0.25f};
+    Platform::AudioVoice* voice = mixer.CreateVoice(format, 1.0f);
+    ASSERT_NE(voice, nullptr);
+    ASSERT_TRUE(mixer.Submit(voice, samples, sizeof(samples), true));
+    mixer.SetStarted(voice, true);
+    float out[14];
+    mixer.Mix(out, 7);
+    for (int i = 0; i < 7; ++i)
+    {
+        EXPECT_EQ(out[2 * i], heard[i]) << "frame " << i;
+        EXPECT_EQ(out[2 * i + 1], heard[i]) << "frame " << i;
+    }
 }

@@ -7,6 +7,7 @@
 //   [controls]   play, stop, pause, resume, seek, volumes, loops
 #include "music.h"
 
+#include "audio_file_kind.h"
 #include "common/source/base/error_report.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ bool OrvMusicOGG::Load(const char* file)
     }
     if (!m_Stream.Open(&m_File))
     {
+        ReportWhatRefusedAudioFileHolds(m_File, m_sFileName.GetStr(), eAudioLoader::OggMusic);
         m_File.Close();
         ReportErrorF("Failed to read OGG file: %s", m_sFileName.GetStr());
         return false;

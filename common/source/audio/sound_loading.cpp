@@ -1,4 +1,5 @@
 // Loading sounds (WAV through the chunk walk, OGG decoded whole), the free-id walk, SaveSound.
+#include "audio_file_kind.h"
 #include "common/source/base/error_report.h"
 #include "common/source/engine.h"
 #include "common/source/files/file.h"
@@ -69,6 +70,7 @@ bool LoadOgg(uint32_t id, const char* file)
     cOggStream stream;
     if (!stream.Open(&input))
     {
+        ReportWhatRefusedAudioFileHolds(input, name.GetStr(), eAudioLoader::OggSound);
         ReportErrorF("Failed to read OGG file: %s", name.GetStr());
         return false;
     }
@@ -104,6 +106,7 @@ bool LoadOgg(uint32_t id, const char* file)
     filled -= filled % format.blockAlign;
     if (filled == 0)
     {
+        ReportWarningF("%s decodes to no audio", name.GetStr());
         ReportErrorF("Failed to read OGG file: %s", name.GetStr());
         return false;
     }

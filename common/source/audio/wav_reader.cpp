@@ -1,10 +1,13 @@
 // The WAV chunk walk. Chunks may come in any order; unknown ones are stepped over, together with
 // the pad byte RIFF writers put after an odd-sized chunk (a tag list of odd length before "fmt "
 // or "data" would otherwise throw the walk off by one).
+#include "audio_file_kind.h"
+#include "common/source/base/error_report.h"
 #include "common/source/files/file.h"
 #include "sound.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Orv
@@ -35,6 +38,29 @@ bool FindChunk(cFile& file, const char* id, uint32_t& size)
     }
 }
 
+// Far above full scale, yet far enough below the float limit that no interpolation between two
+// samples and no sum of voices in the mix can overflow into infinity.
+constexpr float kFloatSampleLimit = 1e18f;
+
+// Float samples reach the shared mix as they stand, where one that is not a number (or is
+// infinite, which a gain of 0 turns into one) would spoil the output of every voice. Such samples
+// become 0; finite ones are held within the limit, which no gain the engine sets can bring back
+// under full scale, so what is heard does not change. Answers how many were not finite.
+uint32_t CleanFloatSamples(std::vector<uint8_t>& data)
+{
+    uint32_t nonFinite = 0;
+    for (size_t at = 0; at + 4 <= data.size(); at += 4)
+    {
+        float v;
+        memcpy(&v, data.data() + at, 4);
+        if (std::isfinite(v) && std::fabs(v) <= kFloatSampleLimit) continue;
+        if (!std::isfinite(v)) ++nonFinite;
+        float clean = std::isfinite(v) ? std::clamp(v, -kFloatSampleLimit, kFloatSampleLimit) : 0.0f;
+        memcpy(data.data() + at, &clean, 4);
+    }
+    return nonFinite;
+}
+
 } // namespace
 
 bool ReadWavFile(const char* fileName, cSound& sound, cString& reason)
@@ -49,6 +75,7 @@ bool ReadWavFile(const char* fileName, cSound& sound, cString& reason)
     int got = file.ReadData(header, 12);
     if (got < 4 || memcmp(header, "RIFF", 4) != 0)
     {
+        ReportWhatRefusedAudioFileHolds(file, fileName, eAudioLoader::Wav);
         reason = " - Not a RIFF file";
         return false;
     }
@@ -100,9 +127,12 @@ bool ReadWavFile(const char* fileName, cSound& sound, cString& reason)
         reason = " - Could not find 'data' header";
         return false;
     }
-    // The size is only what the header claims: read no more than the file holds.
+    // The size is only what the header claims: read no more than the file holds. All ones is what
+    // a writer that streamed the file leaves when it never came back to fill the size in; any other
+    // size the file falls short of means the file was cut.
     int64_t available = std::max<int64_t>(file.GetSize() - file.GetPos(), 0);
     uint64_t bytes = std::min<uint64_t>(size, static_cast<uint64_t>(available));
+    const bool cutShort = bytes < size && size != 0xFFFFFFFFu;
     bytes -= bytes % format.blockAlign;
     if (bytes == 0)
     {
@@ -119,6 +149,16 @@ bool ReadWavFile(const char* fileName, cSound& sound, cString& reason)
         return false;
     }
     sound.data.resize(static_cast<size_t>(read));
+    if (cutShort || read < bytes)
+        ReportWarningF("Sound file %s is cut short, its 'data' chunk claims %u bytes but %u could be read", fileName,
+                       size, static_cast<uint32_t>(read));
+    if (format.formatTag == Platform::kAudioFormatFloat)
+    {
+        uint32_t nonFinite = CleanFloatSamples(sound.data);
+        if (nonFinite > 0)
+            ReportWarningF("Sound file %s holds %u samples that are not finite numbers, they play as silence", fileName,
+                           nonFinite);
+    }
     return true;
 }
 
