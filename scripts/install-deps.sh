@@ -9,7 +9,7 @@ packages=(
   libpng-dev libjpeg-dev libgif-dev zlib1g-dev
   libbox2d-dev libogg-dev libvorbis-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps x11-utils
+  xvfb xauth xdotool x11-apps x11-utils xfonts-base
   clang libclang-rt-14-dev llvm
 )
 
