@@ -126,6 +126,18 @@ TEST_F(InputTest, AKeyTappedBetweenTwoFramesIsDownForOneFrameAndReleasedInTheNex
     EXPECT_EQ(KeyEdges('A'), (Edges{0, 0, 0}));
 }
 
+TEST_F(InputTest, AKeyTappedAndPressedAgainBetweenTwoFramesIsHeld)
+{
+    KeyDown('A');
+    KeyUp('A');
+    KeyDown('A');
+    EXPECT_EQ(KeyEdges('A'), (Edges{1, 1, 0}));
+    Engine::Sync();
+    EXPECT_EQ(KeyEdges('A'), (Edges{0, 1, 0})) << "the key is still held";
+    KeyUp('A');
+    EXPECT_EQ(KeyEdges('A'), (Edges{0, 0, 1}));
+}
+
 TEST_F(InputTest, AHeldKeyIsPressedInOneFrameAndReleasedInOneFrame)
 {
     KeyDown(27);

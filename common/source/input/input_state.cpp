@@ -65,6 +65,9 @@ void Input::KeyDown(uint32_t code)
     InputState& state = GetInputState();
     state.lastKey = static_cast<int>(code);
     state.keys[code] = 1;
+    // Let go and pressed again within one frame: the key is held, and must not go up at the
+    // roll-over.
+    state.releasePending[code] = 0;
 }
 
 void Input::KeyUp(uint32_t code)
