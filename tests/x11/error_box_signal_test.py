@@ -14,7 +14,7 @@ import sys
 
 from xserver import SKIP, XServer, ended_within, fail, require, signal_name, wait_for
 
-BOX_SECONDS = 60  # starting the engine on a software rasteriser can be slow on a busy machine
+BOX_SECONDS = 30  # starting the engine on a software rasteriser can be slow on a busy machine
 END_SECONDS = 5
 
 

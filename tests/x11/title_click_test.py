@@ -14,9 +14,10 @@ import sys
 
 from xserver import XServer, ended_within, fail, require, share_differing, share_lit, signal_name, wait_for
 
-# Generous, for a slow shared machine drawing with a software rasteriser.
-WINDOW_SECONDS = 40
-TITLE_SECONDS = 50
+# Generous, for a slow shared machine drawing with a software rasteriser, and together within the
+# test's time limit.
+WINDOW_SECONDS = 30
+TITLE_SECONDS = 40
 DISMISS_SECONDS = 15
 EXIT_SECONDS = 10
 

@@ -41,6 +41,9 @@ class XServer:
         self.env = None
 
     def __enter__(self):
+        # A test run out of time is ended with SIGTERM: leave through __exit__, which ends the
+        # programs and the server.
+        signal.signal(signal.SIGTERM, lambda *_: sys.exit("ended by SIGTERM"))
         read_end, write_end = os.pipe()
         # -displayfd picks a free display number and writes it once the server accepts clients;
         # -br gives a black root, so nothing outside a window looks like drawing.
