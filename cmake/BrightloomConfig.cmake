@@ -1,5 +1,5 @@
 # Finds what the installed Brightloom libraries link: the picture libraries, FreeType, Box2D,
-# threads, SDL2, vorbisfile and ogg.
+# threads, SDL2, Xlib, vorbisfile and ogg.
 include(CMakeFindDependencyMacro)
 find_dependency(Threads)
 find_dependency(PNG)
@@ -8,6 +8,7 @@ find_dependency(GIF)
 find_dependency(ZLIB)
 find_dependency(Freetype)
 find_dependency(SDL2 CONFIG)
+find_dependency(X11)
 find_dependency(box2d CONFIG)
 find_dependency(PkgConfig)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile ogg)

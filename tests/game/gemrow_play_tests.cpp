@@ -109,6 +109,24 @@ TEST_F(GemrowPlayTest, BeginLeavesTheTitleUpAndNothingSpawnsUntilItIsPressed)
     EXPECT_FALSE(Game().blocks.empty());
 }
 
+// A touchpad tap: the press and the release wait in the queue together and the message loop
+// hands both to the window procedure before the next frame.
+TEST_F(GemrowPlayTest, AClickWhoseReleaseArrivesWithItsPressDismissesTheTitle)
+{
+    Frames(3);
+    for (bool down : {true, false})
+    {
+        Event button;
+        button.type = EventType::MouseButton;
+        button.down = down;
+        Orv::Headless::PushEvent(button);
+    }
+    while (Orv::DispatchNextEvent()) continue;
+    Frames(3);
+    EXPECT_EQ(Engine::GetSpriteExists(Game().title), 0);
+    EXPECT_FALSE(Game().blocks.empty());
+}
+
 TEST_F(GemrowPlayTest, TheFirstRowIsDealtByTheCLibraryGenerator)
 {
     // rand() unseeded gives 41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464.

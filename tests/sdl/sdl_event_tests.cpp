@@ -1,6 +1,10 @@
 // The Linux platform's event pump on SDL's dummy video driver: SDL events pushed by hand must come
-// out of Platform::PollEvent as the engine's raw window events. The dummy driver needs no
-// display, so these run in every build.
+// out of Platform::PollEvent as the engine's raw window events, and a quick click goes on through
+// the window procedure to the input state. The dummy driver needs no display, so these run in every
+// build.
+#include "common/source/core/frame_cycle.h"
+#include "common/source/core/shell.h"
+#include "common/source/engine.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -307,6 +311,35 @@ TEST_F(SDLEventTest, FiveMouseButtonsGoDownAndUpAndOthersAreDropped)
     std::vector<Event> events = Take();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, EventType::Quit);
+}
+
+// A touchpad tap: the press and its release wait in SDL's queue together, and the message loop
+// hands both to the window procedure before the next frame.
+TEST_F(SDLEventTest, AClickWhoseReleaseWaitsWithItsPressIsSeenOnceByButtonAndPointer)
+{
+    Orv::Engine::InitGraphics(s_pWindow, 3, 0);
+    Orv::Engine::SetSyncRate(0, 0);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+    {
+        SDL_Event button = Make(type);
+        button.button.windowID = WindowId();
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        Push(button);
+    }
+    while (Orv::DispatchNextEvent()) continue;
+
+    using Orv::Engine;
+    EXPECT_EQ(Engine::GetRawMouseLeftPressed(), 1);
+    EXPECT_EQ(Engine::GetRawMouseLeftState(), 1);
+    Engine::Sync();
+    EXPECT_EQ(Engine::GetPointerPressed(), 1);
+    EXPECT_EQ(Engine::GetRawMouseLeftReleased(), 1);
+    Engine::Sync();
+    EXPECT_EQ(Engine::GetPointerReleased(), 1);
+    Engine::Sync();
+    EXPECT_EQ(Engine::GetPointerState() + Engine::GetPointerPressed() + Engine::GetPointerReleased(), 0);
+    Orv::ResetEngineState();
 }
 
 TEST_F(SDLEventTest, TheWheelGivesOneHundredTwentyPerNotchAwayFromTheUser)

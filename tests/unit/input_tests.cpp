@@ -9,6 +9,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 using Orv::Engine;
 using Orv::Platform::Event;
@@ -123,6 +124,18 @@ TEST_F(InputTest, AKeyTappedBetweenTwoFramesIsDownForOneFrameAndReleasedInTheNex
     EXPECT_EQ(KeyEdges('A'), (Edges{0, 0, 1}));
     Engine::Sync();
     EXPECT_EQ(KeyEdges('A'), (Edges{0, 0, 0}));
+}
+
+TEST_F(InputTest, AKeyTappedAndPressedAgainBetweenTwoFramesIsHeld)
+{
+    KeyDown('A');
+    KeyUp('A');
+    KeyDown('A');
+    EXPECT_EQ(KeyEdges('A'), (Edges{1, 1, 0}));
+    Engine::Sync();
+    EXPECT_EQ(KeyEdges('A'), (Edges{0, 1, 0})) << "the key is still held";
+    KeyUp('A');
+    EXPECT_EQ(KeyEdges('A'), (Edges{0, 0, 1}));
 }
 
 TEST_F(InputTest, AHeldKeyIsPressedInOneFrameAndReleasedInOneFrame)
@@ -244,15 +257,50 @@ TEST_F(InputTest, LosingTheFocusReleasesAltAndTheThreeMainButtons)
 // Mouse and pointer
 //-----------------------------------------------------------------------------
 
-TEST_F(InputTest, AClickInsideOneFrameIsNotSeenByThePointer)
+// A touchpad tap, and many mice, press and let go between two frames. The click must not be lost,
+// nor seen twice: the raw button reads it in the frame the events arrive and the pointer, which
+// samples the left button at the roll-over, in the frame after.
+TEST_F(InputTest, PressesAndReleasesBetweenTwoRollOversLeaveOneClickOrAHeldButton)
 {
-    Button(MouseButtonId::Left, true);
-    Button(MouseButtonId::Left, false);
-    Engine::Sync();
-    EXPECT_EQ(PointerEdges(), (Edges{0, 0, 0}));
-    EXPECT_EQ(Engine::GetRawMouseLeftPressed(), 0);
-    Engine::Sync();
-    EXPECT_EQ(PointerEdges(), (Edges{0, 0, 0}));
+    struct Case
+    {
+        const char* name;
+        std::vector<bool> downs; // the left button's events between two roll-overs
+        Edges raw[3];            // before the first Sync, then after each of two more
+        Edges pointer[3];        // after each of three Syncs
+    };
+    const Case cases[] = {
+        {"a click", {true, false}, {{1, 1, 0}, {0, 0, 1}, {0, 0, 0}}, {{1, 1, 0}, {0, 0, 1}, {0, 0, 0}}},
+        {"two clicks are seen once",
+         {true, false, true, false},
+         {{1, 1, 0}, {0, 0, 1}, {0, 0, 0}},
+         {{1, 1, 0}, {0, 0, 1}, {0, 0, 0}}},
+        {"a click and a press: held",
+         {true, false, true},
+         {{1, 1, 0}, {0, 1, 0}, {0, 1, 0}},
+         {{1, 1, 0}, {0, 1, 0}, {0, 1, 0}}},
+        {"a press", {true}, {{1, 1, 0}, {0, 1, 0}, {0, 1, 0}}, {{1, 1, 0}, {0, 1, 0}, {0, 1, 0}}},
+        {"a release of a button that is up",
+         {false},
+         {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+         {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Orv::Input::Reset();
+        for (bool down : c.downs) Button(MouseButtonId::Left, down);
+        EXPECT_EQ(PointerEdges(), (Edges{0, 0, 0}));
+        for (int frame = 0; frame < 3; frame++)
+        {
+            EXPECT_EQ((Edges{Engine::GetRawMouseLeftPressed(), Engine::GetRawMouseLeftState(),
+                             Engine::GetRawMouseLeftReleased()}),
+                      c.raw[frame])
+                << "raw, frame " << frame;
+            Engine::Sync();
+            EXPECT_EQ(PointerEdges(), c.pointer[frame]) << "pointer, after roll-over " << frame + 1;
+        }
+    }
 }
 
 TEST_F(InputTest, APointerPressIsVisibleForExactlyTheFrameAfterTheRollOverThatSawIt)
@@ -270,42 +318,62 @@ TEST_F(InputTest, APointerPressIsVisibleForExactlyTheFrameAfterTheRollOverThatSa
     EXPECT_EQ(PointerEdges(), (Edges{0, 0, 0}));
 }
 
+namespace
+{
+struct ButtonCase
+{
+    MouseButtonId button;
+    int (*pressed)();
+    int (*state)();
+    int (*released)();
+    Edges Read() const { return {pressed(), state(), released()}; }
+};
+const ButtonCase kButtonCases[] = {
+    {MouseButtonId::Left, Engine::GetRawMouseLeftPressed, Engine::GetRawMouseLeftState,
+     Engine::GetRawMouseLeftReleased},
+    {MouseButtonId::Right, Engine::GetRawMouseRightPressed, Engine::GetRawMouseRightState,
+     Engine::GetRawMouseRightReleased},
+    {MouseButtonId::Middle, Engine::GetRawMouseMiddlePressed, Engine::GetRawMouseMiddleState,
+     Engine::GetRawMouseMiddleReleased},
+    {MouseButtonId::Extra1, Engine::GetRawMouseFourthPressed, Engine::GetRawMouseFourthState,
+     Engine::GetRawMouseFourthReleased},
+    {MouseButtonId::Extra2, Engine::GetRawMouseFifthPressed, Engine::GetRawMouseFifthState,
+     Engine::GetRawMouseFifthReleased},
+};
+} // namespace
+
 TEST_F(InputTest, EachMouseButtonHasItsOwnEdges)
 {
-    struct Case
-    {
-        MouseButtonId button;
-        int (*pressed)();
-        int (*state)();
-        int (*released)();
-    };
-    const Case cases[] = {
-        {MouseButtonId::Left, Engine::GetRawMouseLeftPressed, Engine::GetRawMouseLeftState,
-         Engine::GetRawMouseLeftReleased},
-        {MouseButtonId::Right, Engine::GetRawMouseRightPressed, Engine::GetRawMouseRightState,
-         Engine::GetRawMouseRightReleased},
-        {MouseButtonId::Middle, Engine::GetRawMouseMiddlePressed, Engine::GetRawMouseMiddleState,
-         Engine::GetRawMouseMiddleReleased},
-        {MouseButtonId::Extra1, Engine::GetRawMouseFourthPressed, Engine::GetRawMouseFourthState,
-         Engine::GetRawMouseFourthReleased},
-        {MouseButtonId::Extra2, Engine::GetRawMouseFifthPressed, Engine::GetRawMouseFifthState,
-         Engine::GetRawMouseFifthReleased},
-    };
-    for (const Case& c : cases)
+    for (const ButtonCase& c : kButtonCases)
     {
         Orv::Input::Reset();
         EXPECT_EQ(c.state(), 0) << "no mouse record yet";
         Button(c.button, true);
         int downCount = 0;
-        for (const Case& other : cases) downCount += other.state();
+        for (const ButtonCase& other : kButtonCases) downCount += other.state();
         EXPECT_EQ(downCount, 1) << static_cast<int>(c.button);
-        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{1, 1, 0})) << static_cast<int>(c.button);
+        EXPECT_EQ(c.Read(), (Edges{1, 1, 0})) << static_cast<int>(c.button);
         Engine::Sync();
-        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{0, 1, 0})) << static_cast<int>(c.button);
+        EXPECT_EQ(c.Read(), (Edges{0, 1, 0})) << static_cast<int>(c.button);
         Button(c.button, false);
-        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{0, 0, 1})) << static_cast<int>(c.button);
+        EXPECT_EQ(c.Read(), (Edges{0, 0, 1})) << static_cast<int>(c.button);
         Engine::Sync();
-        EXPECT_EQ((Edges{c.pressed(), c.state(), c.released()}), (Edges{0, 0, 0})) << static_cast<int>(c.button);
+        EXPECT_EQ(c.Read(), (Edges{0, 0, 0})) << static_cast<int>(c.button);
+    }
+}
+
+TEST_F(InputTest, EveryButtonClickedInsideOneFrameIsDownUntilTheRollOverAndReleasedAfterIt)
+{
+    for (const ButtonCase& c : kButtonCases)
+    {
+        Orv::Input::Reset();
+        Button(c.button, true);
+        Button(c.button, false);
+        EXPECT_EQ(c.Read(), (Edges{1, 1, 0})) << static_cast<int>(c.button);
+        Engine::Sync();
+        EXPECT_EQ(c.Read(), (Edges{0, 0, 1})) << static_cast<int>(c.button);
+        Engine::Sync();
+        EXPECT_EQ(c.Read(), (Edges{0, 0, 0})) << static_cast<int>(c.button);
     }
 }
 

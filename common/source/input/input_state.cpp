@@ -65,6 +65,9 @@ void Input::KeyDown(uint32_t code)
     InputState& state = GetInputState();
     state.lastKey = static_cast<int>(code);
     state.keys[code] = 1;
+    // Let go and pressed again within one frame: the key is held, and must not go up at the
+    // roll-over.
+    state.releasePending[code] = 0;
 }
 
 void Input::KeyUp(uint32_t code)
@@ -176,26 +179,42 @@ void Input::MouseMove(uint32_t index, int x, int y)
     mouse.y = virtualY;
 }
 
+namespace
+{
+constexpr int kButtonDownBits[] = {kMouseLeft, kMouseRight, kMouseMiddle, kMouseFourth, kMouseFifth};
+constexpr int kButtonBeforeBits[] = {kMouseLeftBefore, kMouseRightBefore, kMouseMiddleBefore, kMouseFourthBefore,
+                                     kMouseFifthBefore};
+
+int BeforeBit(int bit)
+{
+    for (size_t i = 0; i < std::size(kButtonDownBits); i++)
+        if (kButtonDownBits[i] == bit) return kButtonBeforeBits[i];
+    return 0;
+}
+} // namespace
+
 void Input::MouseButton(uint32_t index, int bit, int down)
 {
     if (index >= kMouseRecords) return;
     MouseRecord& mouse = GetInputState().mice[index];
     mouse.exists = true;
-    if (bit == kMouseLeft)
+    if (down)
     {
-        if (!down)
-        {
-            mouse.flags &= ~(kMouseLeft | kMouseTakenByControl);
-            return;
-        }
-        mouse.flags |= kMouseLeft;
-        if (kPressTakenByControl) mouse.flags |= kMouseTakenByControl;
+        mouse.flags |= bit;
+        mouse.releasePending &= ~bit;
+        if (bit == kMouseLeft && kPressTakenByControl) mouse.flags |= kMouseTakenByControl;
         return;
     }
-    if (down)
-        mouse.flags |= bit;
-    else
-        mouse.flags &= ~bit;
+    // A touchpad tap, and many mice, press and let go within one frame. Like a key, a button that
+    // went down since the last roll-over stays down until the next one, so the click is seen, by
+    // the pointer too, which samples the left button only at the roll-over.
+    if ((mouse.flags & bit) && !(mouse.flags & BeforeBit(bit)))
+    {
+        mouse.releasePending |= bit;
+        return;
+    }
+    mouse.flags &= ~bit;
+    if (bit == kMouseLeft) mouse.flags &= ~kMouseTakenByControl;
 }
 
 void Input::MouseWheel(uint32_t index, float amount)
@@ -360,19 +379,19 @@ void RollTouchesOver(InputState& state)
 
 void RollMiceOver(InputState& state)
 {
-    constexpr int kDownBits[] = {kMouseLeft, kMouseRight, kMouseMiddle, kMouseFourth, kMouseFifth};
-    constexpr int kBeforeBits[] = {kMouseLeftBefore, kMouseRightBefore, kMouseMiddleBefore, kMouseFourthBefore,
-                                   kMouseFifthBefore};
     for (MouseRecord& mouse : state.mice)
     {
         if (!mouse.exists) continue;
-        for (size_t i = 0; i < std::size(kDownBits); i++)
+        for (size_t i = 0; i < std::size(kButtonDownBits); i++)
         {
-            if (mouse.flags & kDownBits[i])
-                mouse.flags |= kBeforeBits[i];
+            if (mouse.flags & kButtonDownBits[i])
+                mouse.flags |= kButtonBeforeBits[i];
             else
-                mouse.flags &= ~kBeforeBits[i];
+                mouse.flags &= ~kButtonBeforeBits[i];
         }
+        mouse.flags &= ~mouse.releasePending;
+        if (mouse.releasePending & kMouseLeft) mouse.flags &= ~kMouseTakenByControl;
+        mouse.releasePending = 0;
         mouse.wheelAtRollOver = mouse.wheel;
     }
 }

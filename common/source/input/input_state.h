@@ -52,6 +52,7 @@ struct MouseRecord
     float wheelAtRollOver = 0;
     float wheel = 0;
     int flags = 0;
+    int releasePending = 0; // buttons pressed and let go since the last roll-over: down until the next
 };
 
 struct TouchEntry

@@ -3,11 +3,17 @@
 // SDL places a window by its client area; the engine speaks of the outer rectangle, so every
 // position here is shifted by the frame the window manager reports (nothing under a bare X
 // server, and nothing before the window is first shown). Fullscreen is SDL's desktop fullscreen,
-// which keeps the desktop's mode. The window icon stays the system's: SDL reads no icon files.
+// which keeps the desktop's mode. SDL asks the window manager for it and takes the display's size
+// as the window's at once; on an X server without a window manager nobody would act on the request,
+// so the window is moved and sized over the display here. The window icon stays the system's: SDL
+// reads no icon files.
 #include "linux_gl_window.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdio>
 
@@ -41,6 +47,37 @@ Frame GetFrame()
     if (SDL_GetWindowBordersSize(g_pMainWindow, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
         return Frame{};
     return frame;
+}
+
+// A window manager that follows the desktop conventions names its own window on the root window;
+// only such a manager acts on a request to make a window fullscreen.
+bool HasWindowManager(Display* display)
+{
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* value = nullptr;
+    int result = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                    &count, &remaining, &value);
+    if (value) XFree(value);
+    return result == Success && type == XA_WINDOW && count == 1;
+}
+
+void CoverDisplayWithoutWindowManager()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(g_pMainWindow, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    if (HasWindowManager(display)) return;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(g_pMainWindow), 0), &bounds) != 0) return;
+    XMoveResizeWindow(display, info.info.x11.window, bounds.x, bounds.y, static_cast<unsigned>(bounds.w),
+                      static_cast<unsigned>(bounds.h));
+    XRaiseWindow(display, info.info.x11.window);
+    XSync(display, False);
 }
 } // namespace
 
@@ -157,7 +194,9 @@ void SetMainWindowResizable(bool resizable)
 
 void SetMainWindowFullscreen(bool fullscreen)
 {
-    if (g_pMainWindow) SDL_SetWindowFullscreen(g_pMainWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!g_pMainWindow) return;
+    SDL_SetWindowFullscreen(g_pMainWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen) CoverDisplayWithoutWindowManager();
 }
 
 bool IsMainWindowFullscreen()
