@@ -4,10 +4,11 @@
 Every project include is resolved to a file, and the file's layer must be one its includer may
 use:
   - common/source/base/ includes nothing of ours but base/ itself;
-  - common/source/core/ uses base/, the facade (engine.h), the renderer interface and the platform;
+  - common/source/core/ uses base/, the facade (engine.h), the renderer interface and the platform,
+    and no family: it reaches the families only through what they register with it;
   - a family (files/, window/, ...) uses base/, core/, engine.h, the renderer interface, the
     platform and the families listed for it below, which sit under it;
-  - the frame cycle, the shell and the draw manager reach across every family;
+  - the draw manager reaches across every family it draws;
   - common/ and renderer/ never include an SDL, OpenGL, POSIX or Windows header, nor the Linux
     platform or the OpenGL 2 back end.
 Prints each wrong-way include and exits 1 when there is one.
@@ -37,9 +38,6 @@ FAMILIES = {
 
 # The files that tie the families together: they may include any family.
 CROSSING = {
-    f"{ENGINE}/core/frame_cycle.cpp",
-    f"{ENGINE}/core/message_loop.cpp",
-    f"{ENGINE}/core/window_events.cpp",
     f"{ENGINE}/sprites/sprite_manager.h",
     f"{ENGINE}/sprites/sprite_manager.cpp",
 }
@@ -79,7 +77,7 @@ def allowed(source, layer, target):
     if target in ("opengl2", "platform-impl", "outside"):
         return False
     if layer == "core":
-        return target in {"base"} | SHARED or (source in CROSSING and target in FAMILIES)
+        return target in {"base"} | SHARED
     if layer in FAMILIES:
         if target in {"base", "core"} | SHARED:
             return True

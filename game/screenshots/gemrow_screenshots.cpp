@@ -40,7 +40,7 @@ void WritePicture(const std::string& name)
 {
     // The window's own drawable, which is what the player sees whatever size the engine draws at.
     int drawableWidth = 0, drawableHeight = 0;
-    Orv::Platform::GetGLDrawableSize(Orv::GetFrameCycle().window, drawableWidth, drawableHeight);
+    Orv::Platform::GetGLDrawableSize(Orv::GetEngineContext().window, drawableWidth, drawableHeight);
     const uint32_t width = static_cast<uint32_t>(drawableWidth), height = static_cast<uint32_t>(drawableHeight);
     uint8_t* pixels = nullptr;
     Orv::GetRenderer()->GetScreenPixels(&pixels, 0, 0, width, height);

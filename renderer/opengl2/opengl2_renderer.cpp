@@ -2,7 +2,7 @@
 #include "opengl2_objects.h"
 
 #include "common/source/base/error_report.h"
-#include "common/source/core/frame_cycle.h"
+#include "common/source/core/engine_context.h"
 #include "common/source/display/display.h"
 #include "common/source/engine.h"
 #include "platform/platform.h"

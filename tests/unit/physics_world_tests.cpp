@@ -132,9 +132,9 @@ TEST_F(PhysicsWorldTest, AStepInTheFrameStopsUpdateFromSteppingAgain)
 {
     uint32_t id = DynamicBox(900, 100, 60, 60);
     Engine::StepPhysics(kFrame);
-    EXPECT_TRUE(Orv::GetFrameCycle().physicsStepped);
+    EXPECT_TRUE(Orv::g_Physics.steppedThisFrame);
     Engine::Update(kFrame);
-    EXPECT_FALSE(Orv::GetFrameCycle().physicsStepped);
+    EXPECT_FALSE(Orv::g_Physics.steppedThisFrame);
     // One step of gravity, not two.
     EXPECT_NEAR(Engine::GetSpritePhysicsVelocityY(id), 500 * kFrame, 0.01f);
     Engine::Update(kFrame);

@@ -216,7 +216,7 @@ TEST_F(WindowTest, FullscreenAndBackReturnsToTheRememberedPosition)
     Engine::SetWindowSize(0, 0, 1);
     const auto& window = GetWindowRecord();
     EXPECT_TRUE(window.fullscreen);
-    EXPECT_TRUE(Orv::GetFrameCycle().fullscreen);
+    EXPECT_TRUE(Orv::GetEngineContext().fullscreen);
     EXPECT_EQ(window.clientWidth, 1920);
 
     Engine::SetWindowPosition(5, 5);
@@ -227,7 +227,7 @@ TEST_F(WindowTest, FullscreenAndBackReturnsToTheRememberedPosition)
 
     Engine::SetWindowSize(640, 480, 0);
     EXPECT_FALSE(window.fullscreen);
-    EXPECT_FALSE(Orv::GetFrameCycle().fullscreen);
+    EXPECT_FALSE(Orv::GetEngineContext().fullscreen);
     EXPECT_EQ(window.x, 300);
     EXPECT_EQ(window.y, 200);
     EXPECT_EQ(window.clientWidth, 640);
@@ -310,12 +310,12 @@ TEST_F(WindowTest, EveryActivationButTheFirstRaisesTheResumedIndicatorForOneFram
     Orv::CreateEngineWindow(1024, 768, 0, 0, false);
     Engine::InitGraphics(nullptr, 3, 0);
     Send(EventType::Activated);
-    EXPECT_FALSE(Orv::GetFrameCycle().resumed);
+    EXPECT_FALSE(Orv::GetEngineContext().resumed);
     Send(EventType::Deactivated);
     Send(EventType::Activated);
-    EXPECT_TRUE(Orv::GetFrameCycle().resumed);
+    EXPECT_TRUE(Orv::GetEngineContext().resumed);
     Engine::Sync();
-    EXPECT_FALSE(Orv::GetFrameCycle().resumed);
+    EXPECT_FALSE(Orv::GetEngineContext().resumed);
 }
 
 TEST_F(WindowTest, TheMouseIsCapturedWhileAButtonIsHeld)

@@ -6,6 +6,7 @@
 //   [frame]   the streaming thread's loop, the per-frame step, engine-wide pause and resume
 //   [facade]  LoadMusicOGG, PlayMusicOGG, ...
 #include "common/source/base/error_report.h"
+#include "common/source/core/engine_families.h"
 #include "common/source/engine.h"
 #include "music.h"
 
@@ -26,6 +27,8 @@ MusicState& GetMusicState()
 
 namespace
 {
+
+const FrameStepRegistration kMusic(FrameStep::Music, [](float) { UpdateMusic(); });
 
 void Unlink(MusicState& state, OrvMusicOGG* music)
 {

@@ -105,14 +105,17 @@ namespace
 
 // The whole audio family registers here, beside the state that owns the device: the music lets
 // go of its voices and its thread before the sounds close the device under them. The device
-// itself opens with the platform start-up, renderer or not.
+// itself opens at every start, renderer or not.
 void ResetAudio()
 {
     ResetMusic();
     ResetSounds();
 }
 
-const FamilyRegistration kAudio({FamilyOrder::Audio, nullptr, &ResetAudio});
+void PrepareAudio(bool) { StartSoundSystem(); }
+
+const FamilyRegistration kAudio({FamilyOrder::Audio, nullptr, &ResetAudio, &PrepareAudio});
+const FrameStepRegistration kSounds(FrameStep::Sounds, [](float) { UpdateSounds(); });
 
 } // namespace
 

@@ -1,25 +1,15 @@
 // The engine's heart beat: start-up on a window, and the frame (Update, Render, Swap).
 //
 // Sections:
-//   [state]     frame-cycle state and the per-frame steps other families attach to
+//   [state]     the frame-cycle state and the engine context the families see
 //   [start-up]  InitGraphics, InitGraphicsOn, InitExternal
 //   [frame]     Sync, Update, Render, Swap
 //   [timing]    sync rate, vertical sync, clock queries, profiling times
 #include "frame_cycle.h"
 
-#include "common/source/audio/music.h"
-#include "common/source/audio/sound.h"
 #include "common/source/base/error_report.h"
 #include "common/source/base/random.h"
-#include "common/source/display/display.h"
 #include "common/source/engine.h"
-#include "common/source/files/folders.h"
-#include "common/source/images/image.h"
-#include "common/source/input/input_state.h"
-#include "common/source/particles/particle_emitter.h"
-#include "common/source/physics/physics_state.h"
-#include "common/source/sprites/sprite_manager.h"
-#include "common/source/text/text.h"
 #include "engine_clock.h"
 #include "engine_families.h"
 #include "platform/platform.h"
@@ -44,6 +34,12 @@ FrameCycleState& GetFrameCycle()
     return state;
 }
 
+EngineContext& GetEngineContext()
+{
+    static EngineContext context;
+    return context;
+}
+
 namespace
 {
 
@@ -66,51 +62,46 @@ private:
     double m_dStart;
 };
 
-void PlatformStartUp()
+// The start every Init form shares, before any renderer is chosen: the families prepare (the
+// default virtual resolution when drawing, the write folder, the sound system), the generators are
+// seeded, the frame measurement begins and errors stop stopping the application.
+void StartEngine(void* window, bool drawing)
 {
+    FrameCycleState& state = GetFrameCycle();
+    GetEngineClock().Start();
+    GetEngineContext().window = window;
+    PrepareEngineFamilies(drawing);
     Platform::GetCounter();
     uint32_t seed = Platform::GetRandomSeed();
     SeedRandom(seed);
     srand(seed);
-    StartSoundSystem();
     cClock& clock = GetEngineClock();
     clock.Update();
-    GetFrameCycle().previousFrameStamp = clock.seconds;
+    state.previousFrameStamp = clock.seconds;
+    state.externalPresent = false;
+    state.hostPresent = nullptr;
+    state.hostData = nullptr;
     SetErrorModeInternal(1);
 }
 
 // The defaults of a new renderer: the shader constants and multisampling first, then every
 // family in its order, then vertical sync, so a fresh engine runs with vertical sync until the
 // game sets a sync rate.
-void CreateDefaults()
+void UseRenderer(Renderer* renderer)
 {
-    Renderer& renderer = *GetFrameCycle().renderer;
-    InitEngineShaderConstants(renderer.GetCapabilities().deviceYPointsDown);
-    renderer.SetAntialiasMode(0);
-    StartEngineFamilies(renderer);
+    GetEngineContext().renderer = renderer;
+    if (!renderer) return;
+    InitEngineShaderConstants(renderer->GetCapabilities().deviceYPointsDown);
+    renderer->SetAntialiasMode(0);
+    StartEngineFamilies(*renderer);
     Engine::SetVSync(1);
 }
 
-// The start-up shared by a selected back end and one handed in by a test or tool.
-void StartOnRenderer(void* window, Renderer* renderer, uint32_t width, uint32_t height)
+Renderer* SetUpOnWindow(Renderer* renderer, void* window)
 {
-    FrameCycleState& state = GetFrameCycle();
-    ApplyDefaultVirtualResolution();
-    GetEngineClock().Start();
-    state.window = window;
-    BuildWriteFolder();
-    PlatformStartUp();
-    state.externalPresent = false;
-    state.hostPresent = nullptr;
-    state.hostData = nullptr;
-    if (renderer && renderer->Init() != 0)
-    {
-        delete renderer;
-        renderer = nullptr;
-        ReportError("Failed to initialise renderer");
-    }
-    if (renderer) state.renderer = SetupRendererWindow(renderer, window, width, height);
-    if (state.renderer) CreateDefaults();
+    int width = 0, height = 0;
+    if (window) Platform::GetMainWindowClientSize(width, height);
+    return SetupRendererWindow(renderer, window, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
 }
 
 } // namespace
@@ -121,37 +112,29 @@ void StartOnRenderer(void* window, Renderer* renderer, uint32_t width, uint32_t 
 
 void Engine::InitGraphics(void* window, int renderMode, int)
 {
-    FrameCycleState& state = GetFrameCycle();
     if (renderMode == 3)
     {
-        GetEngineClock().Start();
-        BuildWriteFolder();
-        state.window = nullptr;
-        PlatformStartUp();
+        StartEngine(nullptr, false);
         return;
     }
-    // Selection happens after the platform start-up, so its failures are reported, not thrown.
-    ApplyDefaultVirtualResolution();
-    GetEngineClock().Start();
-    state.window = window;
-    BuildWriteFolder();
-    PlatformStartUp();
-    state.externalPresent = false;
+    // Selection happens after the start, so its failures are reported, not thrown.
+    StartEngine(window, true);
     Renderer* renderer = SelectRenderer(renderMode);
-    if (!renderer) return;
-    int width = 0, height = 0;
-    if (window) Platform::GetMainWindowClientSize(width, height);
-    state.renderer = SetupRendererWindow(renderer, window, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-    if (state.renderer) CreateDefaults();
+    if (renderer) UseRenderer(SetUpOnWindow(renderer, window));
 }
 
 void Engine::InitGraphicsOn(Renderer* renderer)
 {
     // The main window, when the program made one, is the window the back end draws in.
     void* window = Platform::GetMainWindow();
-    int width = 0, height = 0;
-    if (window) Platform::GetMainWindowClientSize(width, height);
-    StartOnRenderer(window, renderer, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    StartEngine(window, true);
+    if (renderer && renderer->Init() != 0)
+    {
+        delete renderer;
+        renderer = nullptr;
+        ReportError("Failed to initialise renderer");
+    }
+    if (renderer) UseRenderer(SetUpOnWindow(renderer, window));
 }
 
 void Engine::InitExternal(void*, int renderMode, uint32_t width, uint32_t height, void (*hostPresent)(void*),
@@ -163,17 +146,12 @@ void Engine::InitExternal(void*, int renderMode, uint32_t width, uint32_t height
         ReportError("InitExternal is currently only supported by the OpenGL2 renderer");
         return;
     }
+    StartEngine(nullptr, true);
     FrameCycleState& state = GetFrameCycle();
-    ApplyDefaultVirtualResolution();
-    GetEngineClock().Start();
-    BuildWriteFolder();
-    PlatformStartUp();
     state.externalPresent = true;
     state.hostPresent = hostPresent;
     state.hostData = hostData;
-    state.window = nullptr;
-    state.renderer = StartExternalOpenGL2(width, height);
-    if (state.renderer) CreateDefaults();
+    UseRenderer(StartExternalOpenGL2(width, height));
 }
 
 //-----------------------------------------------------------------------------
@@ -190,25 +168,20 @@ void Engine::Sync()
 void Engine::Update(float step)
 {
     FrameCycleState& state = GetFrameCycle();
-    if (!state.renderer) return;
+    if (!GetRenderer()) return;
 
-    cClock& clock = GetEngineClock();
-    SetShaderTimeConstants(clock.seconds);
-    StepAnimatedImages(clock.seconds);
+    SetShaderTimeConstants(GetEngineClock().seconds);
+    RunFrameSteps(FrameStep::AnimatedImages, FrameStep::AnimatedImages, step);
 
     PhaseTimer timer;
     if (step == 0) step = state.frameTime;
-    if (!state.physicsStepped) StepPhysics(step);
-    state.physicsStepped = false;
-    GetSpriteManager().Update(step);
-    UpdateParticleEmitters(step);
-    UpdateTexts(step);
+    RunFrameSteps(FrameStep::Physics, FrameStep::Texts, step);
     state.updateTime = timer.Elapsed();
 }
 
 void Engine::Render()
 {
-    if (!GetFrameCycle().renderer) return;
+    if (!GetRenderer()) return;
     RenderShadowMap();
     Render2DBack();
     Render3D();
@@ -219,31 +192,25 @@ void Engine::RenderShadowMap() {}
 
 void Engine::Render2DBack()
 {
-    FrameCycleState& state = GetFrameCycle();
-    if (!state.renderer) return;
+    if (!GetRenderer()) return;
     PhaseTimer timer;
-    ResetSpriteDrawCounters();
-    GetSpriteManager().Draw(state.global3DDepth, 2);
-    state.drawing2DTime = timer.Elapsed();
+    RunFrameSteps(FrameStep::BackSprites, FrameStep::BackSprites, 0);
+    GetFrameCycle().drawing2DTime = timer.Elapsed();
 }
 
 void Engine::Render3D()
 {
-    FrameCycleState& state = GetFrameCycle();
-    if (!state.renderer) return;
+    if (!GetRenderer()) return;
     PhaseTimer timer;
-    state.drawing3DTime = timer.Elapsed();
+    GetFrameCycle().drawing3DTime = timer.Elapsed();
 }
 
 void Engine::Render2DFront()
 {
-    FrameCycleState& state = GetFrameCycle();
-    if (!state.renderer) return;
+    if (!GetRenderer()) return;
     PhaseTimer timer;
-    GetSpriteManager().Draw(state.global3DDepth, 1);
-    DrawPhysicsDebugView();
-    DrawPrintText();
-    state.drawing2DTime += timer.Elapsed();
+    RunFrameSteps(FrameStep::FrontSprites, FrameStep::PrintText, 0);
+    GetFrameCycle().drawing2DTime += timer.Elapsed();
 }
 
 void PresentFrame(Renderer* renderer)
@@ -264,17 +231,14 @@ void Engine::Swap()
     FrameCycleState& state = GetFrameCycle();
     cClock& clock = GetEngineClock();
 
-    state.resumed = false;
-    Input::RollOver();
-    UpdateSounds();
-    UpdateMusic();
+    GetEngineContext().resumed = false;
+    RunFrameSteps(FrameStep::InputRollOver, FrameStep::Music, 0);
 
     PhaseTimer presentTimer;
-    if (state.renderer)
+    if (Renderer* renderer = GetRenderer())
     {
-        PresentFrame(state.renderer);
-        Input::ReleaseModifierKeys();
-        ClearScreenForFrame(state.renderer);
+        PresentFrame(renderer);
+        RunFrameSteps(FrameStep::ModifierKeys, FrameStep::ClearScreen, 0);
         state.screenCleared = true;
     }
     state.presentTime = presentTimer.Elapsed();
@@ -319,10 +283,11 @@ void Engine::SetSyncRate(float fps, int mode)
 void Engine::SetVSync(int on)
 {
     FrameCycleState& state = GetFrameCycle();
-    if (!state.renderer) return;
-    state.vsyncRequested = false;
-    state.renderer->SetVSync(on);
-    state.vsyncRequested = on > 0;
+    Renderer* renderer = GetRenderer();
+    if (!renderer) return;
+    GetEngineContext().vsyncRequested = false;
+    renderer->SetVSync(on);
+    GetEngineContext().vsyncRequested = on > 0;
     state.holdMode = on > 0 ? 2 : 0;
 }
 
@@ -359,7 +324,7 @@ void Engine::ResetTimer()
 }
 
 float Engine::GetUpdateTime() { return GetFrameCycle().updateTime; }
-float Engine::GetPhysicsTime() { return GetFrameCycle().physicsTime; }
+float Engine::GetPhysicsTime() { return GetEngineContext().physicsTime; }
 float Engine::GetDrawing2DTime() { return GetFrameCycle().drawing2DTime; }
 float Engine::GetDrawing3DTime() { return GetFrameCycle().drawing3DTime; }
 float Engine::GetPresentTime() { return GetFrameCycle().presentTime; }
@@ -375,9 +340,9 @@ void ResetEngineState()
 {
     // Families first, newest first: they let go of their objects while the renderer still exists.
     ResetEngineFamilies();
-    FrameCycleState& state = GetFrameCycle();
-    delete state.renderer;
-    state = FrameCycleState{};
+    delete GetRenderer();
+    GetEngineContext() = EngineContext{};
+    GetFrameCycle() = FrameCycleState{};
     GetEngineClock() = cClock{};
     ResetErrorReport();
     ResetShellState();

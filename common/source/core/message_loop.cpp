@@ -1,9 +1,8 @@
 // The application's start-up and message loop: every waiting window event is handled before the
 // next frame, and a frame runs only when none is waiting. The frame rate itself is held by the
 // engine's Sync inside App::Loop.
+#include "common/source/base/orv_string.h"
 #include "common/source/engine.h"
-#include "common/source/files/folders.h"
-#include "common/source/window/main_window.h"
 #include "shell.h"
 
 namespace Orv
@@ -39,13 +38,9 @@ namespace
 {
 void StartUp(ShellState& shell)
 {
-    // The window reads its saved position from the write folder, so the company is named and the
-    // folder built before the window exists; InitGraphics builds the same folder again.
+    // The window reads its saved position from the write folder, so the company is named first.
     Engine::SetCompanyName("My Company");
-    BuildWriteFolder();
-    int screenWidth = 0, screenHeight = 0;
-    Platform::GetPrimaryDisplaySize(screenWidth, screenHeight);
-    void* window = CreateEngineWindow(1024, 768, (screenWidth - 1024) / 2, (screenHeight - 768) / 2, false);
+    void* window = OpenApplicationWindow();
     Engine::InitGraphics(window, 0, 0);
     shell.engineInitialised = true;
     shell.app.begin();

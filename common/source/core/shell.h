@@ -40,6 +40,10 @@ bool DispatchNextEvent();
 // The window procedure.
 void HandleWindowEvent(const Platform::Event& event);
 
+// Builds the write folder and creates the application's 1024 x 768 window, centred on the desktop
+// or where it last was; null on failure. The window family provides it.
+void* OpenApplicationWindow();
+
 // The box that ends the application: prefix, "Uncaught exception: ", two line feeds and the last
 // error, captioned "Error".
 void ShowUncaughtException(const char* prefix);

@@ -8,8 +8,8 @@
 
 #include "common/source/base/listener_list.h"
 #include "common/source/base/saturate.h"
+#include "common/source/core/engine_context.h"
 #include "common/source/core/engine_families.h"
-#include "common/source/core/frame_cycle.h"
 #include "default_shaders.h"
 #include "platform/platform.h"
 #include "renderer/renderer.h"
@@ -132,7 +132,7 @@ void StartDisplayMapping()
     display.deviceWidth = static_cast<int>(renderer->GetSurfaceWidth());
     display.deviceHeight = static_cast<int>(renderer->GetSurfaceHeight());
     int windowWidth = 0, windowHeight = 0;
-    if (GetFrameCycle().window) Platform::GetMainWindowClientSize(windowWidth, windowHeight);
+    if (GetEngineContext().window) Platform::GetMainWindowClientSize(windowWidth, windowHeight);
     // Without a window of its own (a host's context, a test's back end) the device is the window.
     display.windowWidth = windowWidth > 0 ? windowWidth : display.deviceWidth;
     display.windowHeight = windowHeight > 0 ? windowHeight : display.deviceHeight;
@@ -267,7 +267,15 @@ void ResetDisplay()
     GetDisplay() = DisplayState{};
 }
 
-const FamilyRegistration kDisplay({FamilyOrder::Display, &StartDisplay, &ResetDisplay});
+// A start that will draw begins at the default virtual resolution; one without a renderer keeps
+// whatever was set.
+void PrepareDisplay(bool drawing)
+{
+    if (drawing) ApplyDefaultVirtualResolution();
+}
+
+const FamilyRegistration kDisplay({FamilyOrder::Display, &StartDisplay, &ResetDisplay, &PrepareDisplay});
+const FrameStepRegistration kClearScreen(FrameStep::ClearScreen, [](float) { ClearScreenForFrame(GetRenderer()); });
 
 } // namespace
 

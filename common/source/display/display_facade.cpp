@@ -1,6 +1,6 @@
 // The [display] family of the facade: virtual resolution, aspect, device size, scissor, colours.
 #include "common/source/base/error_report.h"
-#include "common/source/core/frame_cycle.h"
+#include "common/source/core/engine_context.h"
 #include "common/source/engine.h"
 #include "display.h"
 #include "platform/platform.h"
@@ -72,10 +72,10 @@ void Engine::UpdateDeviceSize(uint32_t width, uint32_t height)
     if (width == 0 || height == 0)
     {
         int clientWidth = 0, clientHeight = 0;
-        if (GetFrameCycle().window) Platform::GetMainWindowClientSize(clientWidth, clientHeight);
+        if (GetEngineContext().window) Platform::GetMainWindowClientSize(clientWidth, clientHeight);
         display.deviceWidth = display.windowWidth = clientWidth;
         display.deviceHeight = display.windowHeight = clientHeight;
-        if (renderer && renderer->ResizeWindow(nullptr, GetFrameCycle().window, static_cast<uint32_t>(clientWidth),
+        if (renderer && renderer->ResizeWindow(nullptr, GetEngineContext().window, static_cast<uint32_t>(clientWidth),
                                                static_cast<uint32_t>(clientHeight)) != 0)
             ReportError("Failed to resize renderer window");
     }

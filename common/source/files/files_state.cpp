@@ -25,7 +25,9 @@ void ResetFolderState()
 
 namespace
 {
-const FamilyRegistration kFiles({FamilyOrder::Files, nullptr, &ResetFolderState});
+// Every start builds the write folder, with or without a renderer.
+void PrepareFiles(bool) { BuildWriteFolder(); }
+const FamilyRegistration kFiles({FamilyOrder::Files, nullptr, &ResetFolderState, &PrepareFiles});
 } // namespace
 
 FilesState& GetFilesState() { return g_Files; }

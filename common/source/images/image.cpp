@@ -12,8 +12,9 @@
 
 #include "common/source/base/error_report.h"
 #include "common/source/base/idmap.h"
+#include "common/source/core/engine_clock.h"
+#include "common/source/core/engine_context.h"
 #include "common/source/core/engine_families.h"
-#include "common/source/core/frame_cycle.h"
 #include "common/source/engine.h"
 #include "common/source/files/file_paths.h"
 #include "common/source/files/folders.h"
@@ -851,6 +852,9 @@ void ResetImageState()
 namespace
 {
 const FamilyRegistration kImages({FamilyOrder::Images, nullptr, &ResetImageState});
+// Animations run on the clock, not on the frame's step.
+const FrameStepRegistration kAnimatedImages(FrameStep::AnimatedImages,
+                                            [](float) { StepAnimatedImages(GetEngineClock().seconds); });
 } // namespace
 
 //-----------------------------------------------------------------------------

@@ -14,8 +14,8 @@
 
 #include "common/source/base/error_report.h"
 #include "common/source/core/engine_clock.h"
-#include "common/source/core/frame_cycle.h"
 #include "common/source/display/display.h"
+#include "common/source/engine.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -34,7 +34,9 @@ namespace
 {
 InputState g_Input;
 void StartInput(Renderer&) { Input::ClearKeyTables(); }
-const FamilyRegistration kInput({FamilyOrder::Input, &StartInput, &Input::Reset});
+const FamilyRegistration kInput({FamilyOrder::Input, &StartInput, &Input::Reset, nullptr, &Input::HandleEvent});
+const FrameStepRegistration kRollOver(FrameStep::InputRollOver, [](float) { Input::RollOver(); });
+const FrameStepRegistration kModifierKeys(FrameStep::ModifierKeys, [](float) { Input::ReleaseModifierKeys(); });
 } // namespace
 
 InputState& GetInputState() { return g_Input; }
@@ -334,7 +336,7 @@ void EmulateDirectionAndJoystick(InputState& state)
     EmulateDirectionAxis(state.directionY, keys[38], keys[40]);
 
     float limit = keys[16] ? 0.5f : 1.0f;
-    float step = 3.0f * GetFrameCycle().frameTime * limit;
+    float step = 3.0f * Engine::GetFrameTime() * limit;
     bool left = keys['A'], right = keys['D'], up = keys['W'], down = keys['S'];
     if (left) state.joystickX -= step;
     if (right) state.joystickX += step;

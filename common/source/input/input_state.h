@@ -11,6 +11,11 @@
 namespace Orv
 {
 
+namespace Platform
+{
+struct Event;
+}
+
 constexpr uint32_t kKeyCodes = 512;
 constexpr uint32_t kMouseRecords = 4;
 constexpr uint32_t kTouchEntries = 10;
@@ -110,6 +115,9 @@ void MouseWheel(uint32_t index, float amount);
 void TouchPressed(uint32_t id, int x, int y);
 void TouchMoved(uint32_t id, int x, int y);
 void TouchReleased(uint32_t id, int x, int y);
+// Takes the window procedure's input events (keys, text, mouse, touches, losing the focus) and
+// raises the events above.
+void HandleEvent(const Platform::Event& event);
 
 void RollOver();            // once per frame, at the start of Swap
 void ClearKeyTables();      // at InitGraphics

@@ -1,6 +1,6 @@
 // cParticleEmitter's drawing: every living particle on screen as one quad of one vertex upload,
 // drawn with one indexed call at the emitter's depth.
-#include "common/source/core/frame_cycle.h"
+#include "common/source/core/engine_context.h"
 #include "common/source/display/default_shaders.h"
 #include "common/source/images/image.h"
 #include "particle_emitter.h"

@@ -5,7 +5,7 @@
 #include "particle_emitter.h"
 
 #include "common/source/base/random.h"
-#include "common/source/core/frame_cycle.h"
+#include "common/source/core/engine_context.h"
 #include "common/source/display/display.h"
 #include "common/source/images/image.h"
 #include "renderer/renderer.h"

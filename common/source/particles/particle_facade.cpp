@@ -52,6 +52,7 @@ void ResetParticleState()
 }
 
 const FamilyRegistration kParticles({FamilyOrder::Particles, nullptr, &ResetParticleState});
+const FrameStepRegistration kUpdateEmitters(FrameStep::Particles, &UpdateParticleEmitters);
 
 // The emitter a setter works on, or null after "Failed to set particle emitter <id> <word>, ...".
 cParticleEmitter* ForSet(uint32_t id, const char* word)

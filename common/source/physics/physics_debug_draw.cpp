@@ -1,7 +1,7 @@
 // The physics debug view: the world's shapes, joints and centres of mass, and the shapes of
 // sprites without a body, drawn as coloured lines through the renderer in one draw.
 #include "common/source/base/error_report.h"
-#include "common/source/core/frame_cycle.h"
+#include "common/source/core/engine_context.h"
 #include "common/source/display/default_shaders.h"
 #include "common/source/sprites/sprite_state.h"
 #include "common/source/sprites/view_2d.h"

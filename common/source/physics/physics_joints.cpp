@@ -6,7 +6,6 @@
 //   [create]    one function pair per kind of joint
 //   [change]    limits, motors, mouse targets, springs, reaction forces
 #include "common/source/base/error_report.h"
-#include "common/source/core/frame_cycle.h"
 #include "common/source/engine.h"
 #include "physics_sprite.h"
 
@@ -586,7 +585,7 @@ namespace
 
 float InverseStep()
 {
-    float frame = GetFrameCycle().frameTime;
+    float frame = Engine::GetFrameTime();
     return frame > 0 ? 1.0f / frame : 60.0f;
 }
 

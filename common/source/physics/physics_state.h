@@ -71,7 +71,8 @@ struct PhysicsFamilyState
     // A polygon given point by point: the points so far and where it goes.
     std::vector<b2Vec2> pendingPolygon;
     uint32_t pendingPolygonSprite = 0;
-    int pendingPolygonShape = 0; // 0 the plain form, else the 1-based shape number; -1 an added shape
+    int pendingPolygonShape = 0;   // 0 the plain form, else the 1-based shape number; -1 an added shape
+    bool steppedThisFrame = false; // StepPhysics already ran during this frame
 
     cIdMap<b2Joint> joints{1024};
     cIdMap<PhysicsForce> forces{32};

@@ -7,8 +7,8 @@
 //   [step]     StepPhysics, the point forces, forgetting contact walks
 #include "common/source/base/error_report.h"
 #include "common/source/core/engine_clock.h"
+#include "common/source/core/engine_context.h"
 #include "common/source/core/engine_families.h"
-#include "common/source/core/frame_cycle.h"
 #include "common/source/engine.h"
 #include "common/source/sprites/sprite_state.h"
 #include "physics_sprite.h"
@@ -75,9 +75,20 @@ void ResetPhysics()
     g_Physics.pendingPolygon.clear();
     g_Physics.pendingPolygonSprite = 0;
     g_Physics.pendingPolygonShape = 0;
+    g_Physics.steppedThisFrame = false;
 }
 
 const FamilyRegistration kPhysics({FamilyOrder::Physics, &StartPhysics, &ResetPhysics});
+
+// A game that steps the world itself during a frame gets no second step from Update.
+void StepPhysicsInFrame(float step)
+{
+    if (!g_Physics.steppedThisFrame) Engine::StepPhysics(step);
+    g_Physics.steppedThisFrame = false;
+}
+
+const FrameStepRegistration kStepPhysics(FrameStep::Physics, &StepPhysicsInFrame);
+const FrameStepRegistration kDebugView(FrameStep::PhysicsDebugView, [](float) { DrawPhysicsDebugView(); });
 
 } // namespace
 
@@ -225,11 +236,10 @@ void ApplyPhysicsForces()
 
 void Engine::StepPhysics(float step)
 {
-    FrameCycleState& state = GetFrameCycle();
     cClock& clock = GetEngineClock();
     clock.Update();
     double start = clock.seconds;
-    state.physicsStepped = true;
+    g_Physics.steppedThisFrame = true;
     g_Physics.worldContact = nullptr;
     g_Physics.distanceSprite = nullptr;
     if (cSprite* sprite = g_Physics.collisionSprite) SpritePhysics::LastContact(*sprite) = nullptr;
@@ -242,7 +252,7 @@ void Engine::StepPhysics(float step)
         g_Physics.world->Step(step, g_Physics.velocityIterations, g_Physics.positionIterations);
     }
     clock.Update();
-    state.physicsTime = static_cast<float>(clock.seconds - start);
+    GetEngineContext().physicsTime = static_cast<float>(clock.seconds - start);
 }
 
 } // namespace Orv

@@ -10,7 +10,7 @@
 #include "sprite_state.h"
 
 #include "common/source/base/error_report.h"
-#include "common/source/core/frame_cycle.h"
+#include "common/source/core/engine_context.h"
 #include "common/source/display/default_shaders.h"
 #include "common/source/display/display.h"
 #include "common/source/images/image.h"

@@ -111,6 +111,16 @@ void ResetSpriteState()
 namespace
 {
 const FamilyRegistration kSprites({FamilyOrder::Sprites, nullptr, &ResetSpriteState});
+const FrameStepRegistration kUpdateSprites(FrameStep::Sprites, [](float step) { GetSpriteManager().Update(step); });
+// The global 3D depth divides the sprites drawn behind the 3D scene (mode 2) from those in front.
+const FrameStepRegistration kBackSprites(FrameStep::BackSprites,
+                                         [](float)
+                                         {
+                                             ResetSpriteDrawCounters();
+                                             GetSpriteManager().Draw(Engine::GetGlobal3DDepth(), 2);
+                                         });
+const FrameStepRegistration kFrontSprites(FrameStep::FrontSprites,
+                                          [](float) { GetSpriteManager().Draw(Engine::GetGlobal3DDepth(), 1); });
 } // namespace
 
 uint32_t Engine::CreateSprite(uint32_t imageId)

@@ -9,7 +9,7 @@
 
 #include "common/source/base/error_report.h"
 #include "common/source/base/radix_sort.h"
-#include "common/source/core/frame_cycle.h"
+#include "common/source/core/engine_context.h"
 #include "common/source/engine.h"
 #include "common/source/images/image.h"
 #include "renderer/renderer.h"

@@ -7,7 +7,7 @@
 #include "text.h"
 
 #include "common/source/base/error_report.h"
-#include "common/source/core/frame_cycle.h"
+#include "common/source/core/engine_context.h"
 #include "common/source/display/default_shaders.h"
 #include "common/source/display/display.h"
 #include "common/source/engine.h"

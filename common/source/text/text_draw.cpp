@@ -1,6 +1,6 @@
 // cText drawing: the characters of each font texture in one batch (more only past the vertex
 // limit), in the sprite vertex format, with the text's own render state and scissor.
-#include "common/source/core/frame_cycle.h"
+#include "common/source/core/engine_context.h"
 #include "common/source/display/default_shaders.h"
 #include "common/source/display/display.h"
 #include "common/source/images/image.h"

@@ -118,6 +118,8 @@ void ResetText()
 }
 
 const FamilyRegistration kText({FamilyOrder::Text, &StartText, &ResetText});
+const FrameStepRegistration kUpdateTexts(FrameStep::Texts, &UpdateTexts);
+const FrameStepRegistration kPrintText(FrameStep::PrintText, [](float) { DrawPrintText(); });
 
 uint32_t AddText(cText* text, uint32_t id, const char* string)
 {

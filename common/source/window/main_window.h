@@ -5,6 +5,11 @@
 namespace Orv
 {
 
+namespace Platform
+{
+struct Event;
+}
+
 struct MainWindowState
 {
     bool maximised = false;
@@ -26,5 +31,8 @@ void ApplyWindowSize(int width, int height, bool fullscreen, bool overSize);
 
 // Writes the window's outer rectangle to "/window_position.dat" when it is larger than 100 x 100.
 void SaveWindowPosition();
+
+// The window procedure's part for the window itself: maximising, activation, a finished move.
+void HandleMainWindowEvent(const Platform::Event& event);
 
 } // namespace Orv

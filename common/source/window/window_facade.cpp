@@ -11,9 +11,11 @@
 
 #include "common/source/core/engine_families.h"
 
-#include "common/source/core/frame_cycle.h"
+#include "common/source/core/engine_context.h"
+#include "common/source/core/shell.h"
 #include "common/source/engine.h"
 #include "common/source/files/file.h"
+#include "common/source/files/folders.h"
 #include "common/source/input/input_state.h"
 #include "platform/platform.h"
 #include "window_placement.h"
@@ -31,7 +33,7 @@ namespace
 {
 MainWindowState g_MainWindow;
 void ResetMainWindow() { g_MainWindow = MainWindowState{}; }
-const FamilyRegistration kWindow({FamilyOrder::Window, nullptr, &ResetMainWindow});
+const FamilyRegistration kWindow({FamilyOrder::Window, nullptr, &ResetMainWindow, nullptr, &HandleMainWindowEvent});
 } // namespace
 
 MainWindowState& GetMainWindowState() { return g_MainWindow; }
@@ -108,6 +110,16 @@ void* CreateEngineWindow(int width, int height, int x, int y, bool fullscreen)
     return window;
 }
 
+void* OpenApplicationWindow()
+{
+    // The window reads its saved position from the write folder, so the folder is built before the
+    // window exists; InitGraphics builds the same folder again.
+    BuildWriteFolder();
+    int screenWidth = 0, screenHeight = 0;
+    Platform::GetPrimaryDisplaySize(screenWidth, screenHeight);
+    return CreateEngineWindow(1024, 768, (screenWidth - 1024) / 2, (screenHeight - 768) / 2, false);
+}
+
 //-----------------------------------------------------------------------------
 // [size]
 //-----------------------------------------------------------------------------
@@ -122,7 +134,7 @@ void TakeDefaultSizeOnce(MainWindowState& window)
     window.defaultHeight = Engine::GetDeviceHeight();
 }
 
-void EnterFullscreen(MainWindowState& window, FrameCycleState& cycle)
+void EnterFullscreen(MainWindowState& window, EngineContext& cycle)
 {
     if (cycle.fullscreen) return;
     cycle.fullscreen = true;
@@ -134,7 +146,7 @@ void EnterFullscreen(MainWindowState& window, FrameCycleState& cycle)
     if (!Platform::IsMainWindowFullscreen()) Platform::SetMainWindowFullscreen(true);
 }
 
-void ApplyWindowedSize(MainWindowState& window, FrameCycleState& cycle, int width, int height, bool overSize)
+void ApplyWindowedSize(MainWindowState& window, EngineContext& cycle, int width, int height, bool overSize)
 {
     int desktopWidth = 0, desktopHeight = 0;
     Platform::GetPrimaryDisplaySize(desktopWidth, desktopHeight);
@@ -158,7 +170,7 @@ void ApplyWindowSize(int width, int height, bool fullscreen, bool overSize)
 {
     if (!Platform::GetMainWindow()) return;
     MainWindowState& window = GetMainWindowState();
-    FrameCycleState& cycle = GetFrameCycle();
+    EngineContext& cycle = GetEngineContext();
     TakeDefaultSizeOnce(window);
     if (fullscreen)
     {
