@@ -68,10 +68,14 @@ bool OrvMusicOGG::Load(const char* file)
         ReportErrorF("Failed to open OGG music file: %s", m_sFileName.GetStr());
         return false;
     }
-    if (!m_Stream.Open(&m_File))
+    cString damage;
+    if (!m_Stream.Open(&m_File, &damage))
     {
         m_File.Close();
-        ReportErrorF("Failed to read OGG file: %s", m_sFileName.GetStr());
+        if (damage.IsEmpty())
+            ReportErrorF("Failed to read OGG file: %s", m_sFileName.GetStr());
+        else
+            ReportErrorF("Failed to read OGG file: %s - %s", m_sFileName.GetStr(), damage.GetStr());
         return false;
     }
     m_Format.formatTag = Platform::kAudioFormatPCM;

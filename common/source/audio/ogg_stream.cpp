@@ -1,10 +1,13 @@
 #include "ogg_stream.h"
 
+#include "vorbis_setup.h"
+
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace Orv
 {
@@ -70,11 +73,95 @@ bool AllPagesIntact(cFile* file)
     return intact;
 }
 
+// Checks the setup header of the link in [from, to): the first Vorbis stream that begins there,
+// as the library chooses it. False, with the reason, when a decoder cannot safely be built from
+// it, or when it is not there at all.
+bool LinkSetupDecodable(cFile* file, int64_t from, int64_t to, cString& reason)
+{
+    constexpr int kChunk = 4096;
+    file->Seek(from);
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_stream_state stream;
+    bool chosen = false;
+    uint32_t channels = 0;
+    int packets = 0;
+    bool found = false, decodable = false;
+    for (int64_t at = from; !found && at < to;)
+    {
+        char* buffer = ogg_sync_buffer(&sync, kChunk);
+        const int want = static_cast<int>(std::min<int64_t>(kChunk, to - at));
+        const int got = buffer ? file->ReadData(buffer, static_cast<uint32_t>(want)) : -1;
+        if (got <= 0) break;
+        at += got;
+        ogg_sync_wrote(&sync, got);
+        ogg_page page;
+        for (int step = ogg_sync_pageout(&sync, &page); step != 0 && !found; step = ogg_sync_pageout(&sync, &page))
+        {
+            if (step < 0) continue; // bytes the library passes over as well
+            if (!chosen)
+            {
+                if (!ogg_page_bos(&page)) continue;
+                ogg_stream_init(&stream, ogg_page_serialno(&page));
+                ogg_stream_pagein(&stream, &page);
+                ogg_packet first;
+                if (ogg_stream_packetout(&stream, &first) != 1 || first.bytes < 30 ||
+                    memcmp(first.packet, "\x01vorbis", 7) != 0)
+                {
+                    ogg_stream_clear(&stream);
+                    continue;
+                }
+                chosen = true;
+                channels = first.packet[11];
+                packets = 1;
+            }
+            else if (ogg_page_serialno(&page) == stream.serialno)
+            {
+                ogg_stream_pagein(&stream, &page);
+            }
+            else
+            {
+                continue;
+            }
+            ogg_packet packet;
+            for (int out = ogg_stream_packetout(&stream, &packet); out != 0 && !found;
+                 out = ogg_stream_packetout(&stream, &packet))
+                if (out > 0 && ++packets == 3)
+                {
+                    found = true;
+                    decodable = CheckVorbisSetup(packet.packet, static_cast<size_t>(packet.bytes), channels, reason);
+                }
+        }
+    }
+    if (chosen) ogg_stream_clear(&stream);
+    ogg_sync_clear(&sync);
+    if (!found) reason = "setup header missing";
+    return decodable;
+}
+
+// Every link's setup header, before anything is decoded. The file is left where the library
+// left it, since the library reads on from there.
+bool SetupHeadersDecodable(OggVorbis_File* vorbis, cFile* file, cString& reason)
+{
+    const int64_t decoderAt = file->GetPos();
+    const int links = vorbis->offsets ? std::max(vorbis->links, 1) : 1;
+    bool decodable = true;
+    for (int link = 0; link < links && decodable; ++link)
+    {
+        const int64_t from = vorbis->offsets ? vorbis->offsets[link] : 0;
+        const int64_t to = vorbis->offsets && link + 1 < links ? vorbis->offsets[link + 1] : file->GetSize();
+        decodable = LinkSetupDecodable(file, from, to, reason);
+    }
+    file->Seek(decoderAt);
+    return decodable;
+}
+
 } // namespace
 
-bool cOggStream::Open(cFile* file)
+bool cOggStream::Open(cFile* file, cString* damage)
 {
     Close();
+    if (damage) damage->Clear();
     auto* vorbis = new OggVorbis_File;
     ov_callbacks callbacks{&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
     if (ov_open_callbacks(file, vorbis, nullptr, 0, callbacks) != 0)
@@ -83,8 +170,11 @@ bool cOggStream::Open(cFile* file)
         return false;
     }
     vorbis_info* info = ov_info(vorbis, -1);
-    if (!info || info->channels <= 0 || info->rate <= 0)
+    cString reason;
+    const bool usable = info && info->channels > 0 && info->rate > 0;
+    if (!usable || !SetupHeadersDecodable(vorbis, file, reason))
     {
+        if (damage) *damage = reason;
         ov_clear(vorbis);
         delete vorbis;
         return false;

@@ -2,6 +2,7 @@
 // write folder and one in the media folder open alike.
 #pragma once
 
+#include "common/source/base/orv_string.h"
 #include "common/source/files/file.h"
 
 #include <cstdint>
@@ -20,8 +21,9 @@ public:
     cOggStream(const cOggStream&) = delete;
     cOggStream& operator=(const cOggStream&) = delete;
 
-    // Takes an open file; false (file left open) when it is not a Vorbis stream.
-    bool Open(cFile* file);
+    // Takes an open file; false (file left open) when it is not a Vorbis stream, or one that
+    // cannot be decoded safely, and then `damage` says what is wrong with it, if it can tell.
+    bool Open(cFile* file, cString* damage = nullptr);
     void Close();
     bool IsOpen() const { return m_pVorbis != nullptr; }
 
