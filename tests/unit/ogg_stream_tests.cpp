@@ -14,10 +14,10 @@ namespace
 // packet; its code books 3 and 4 feed the floor, book 5 is the residue's class book, books 6 to
 // 18 its cascade.
 const char* const kCorpusSound = "phone-outgoing-calling.ogg";
-constexpr size_t kBook3Lengths = 1692;  // a bit of one of book 3's codeword lengths
+constexpr size_t kBook3Lengths = 1692; // a bit of one of book 3's codeword lengths
 constexpr size_t kBook4Dimensions = 1808;
-constexpr size_t kBook5Entries = 2153;  // then the ordered and sparse flags and the lengths
-constexpr size_t kBook5Lengths = 2179;  // five bits a length, less one
+constexpr size_t kBook5Entries = 2153; // then the ordered and sparse flags and the lengths
+constexpr size_t kBook5Lengths = 2179; // five bits a length, less one
 constexpr size_t kBook6Dimensions = 2707;
 constexpr size_t kClassBook = 19553;    // the residue's class book number
 constexpr size_t kFirstCascade = 19601; // its first cascade book number
@@ -88,8 +88,8 @@ TEST_F(OggStream, CodeBooksTheLibraryCannotBuildAreRefused)
         int book;
     } cases[] = {
         {"a length cut short, so the code is over-full", Edited({{kBook3Lengths, 1, 0}}, 1), 3},
-        {"the class book's first length from 4 to 8 bits, leaving codes unused",
-         Edited({{kBook5Lengths + 2, 1, 1}}, 0), 5},
+        {"the class book's first length from 4 to 8 bits, leaving codes unused", Edited({{kBook5Lengths + 2, 1, 1}}, 0),
+         5},
         {"the class book with a single entry of 4 bits", SingleEntryClassBook(4), 5},
     };
     for (const auto& c : cases)
@@ -148,8 +148,9 @@ TEST(VorbisSetup, WholeHeadersPassAndEachDamageIsNamed)
     for (int channels : {1, 2})
         for (float quality : {-0.1f, 0.3f, 1.0f})
             whole.emplace_back("encoded " + std::to_string(channels) + " channels at " + std::to_string(quality),
-                               Testing::EncodeOgg(channels, 44100, 4410, [](int f, int c)
-                                                  { return 0.3f * std::sin(0.05f * float(f * (c + 1))); }, quality));
+                               Testing::EncodeOgg(
+                                   channels, 44100, 4410,
+                                   [](int f, int c) { return 0.3f * std::sin(0.05f * float(f * (c + 1))); }, quality));
     for (const auto& [name, file] : whole)
     {
         SCOPED_TRACE(name);

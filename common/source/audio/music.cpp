@@ -372,7 +372,7 @@ void OrvMusicOGG::Seek(float seconds, int mode)
     // decoding head, ahead of what is heard.
     target = std::clamp(target, 0.0f, m_fDuration);
     if (target == m_fPosition || !m_Stream.SeekTime(target)) return;
-    m_fPosition = static_cast<float>(m_Stream.TellTime());
+    m_fPosition = std::clamp(static_cast<float>(m_Stream.TellTime()), 0.0f, m_fDuration);
     if (!(m_iFlags & kPlaying)) return;
     m_iFlags &= ~kEndOfStream;
     // Pass ends still queued are dropped with the flush: only the passes heard count.

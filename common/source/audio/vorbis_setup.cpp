@@ -255,7 +255,8 @@ private:
                 }
                 m_Bits.Read(2); // multiplier
                 const uint32_t rangeBits = m_Bits.Read(4);
-                for (uint32_t p = 0; p < partitions; ++p) m_Bits.Skip(uint64_t{classDimensions[partitionClass[p]]} * rangeBits);
+                for (uint32_t p = 0; p < partitions; ++p)
+                    m_Bits.Skip(uint64_t{classDimensions[partitionClass[p]]} * rangeBits);
             }
             else
             {
