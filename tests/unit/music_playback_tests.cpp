@@ -369,3 +369,79 @@ TEST_F(MusicPlayback, ADamagedTrackPlaysAndSeeksByDecodingFromTheStart)
     MixAndSync(uint32_t(3 * kRate), [found] { return Stopped(found); });
     EXPECT_TRUE(Stopped(found));
 }
+
+// A stream cut from a longer one: its granule positions start at 1 s instead of 0, and the
+// library counts some of its own positions from there and some from the stream's first sample.
+// The track counts every position from its first sample: it plays to its end without the
+// end-of-stream warning, loop times and seeks land where they say, a seek to or past the end
+// stays at the duration. The same with a damaged page in its middle, where seeks decode from
+// the start instead.
+TEST_F(MusicPlayback, AStreamCutFromALongerOneCountsFromItsFirstSample)
+{
+    std::string cut = SteppedOgg(30);
+    Testing::OffsetGranules(cut, 8000);
+    std::string damagedCut = cut;
+    const size_t middle = damagedCut.find("OggS", damagedCut.size() / 3);
+    ASSERT_NE(middle, std::string::npos);
+    damagedCut[middle + 40] = static_cast<char>(damagedCut[middle + 40] ^ 0x5a);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        float heard; // the damaged page's 5.5 seconds are lost
+    } cases[] = {{"cut", cut, 30.0f}, {"cut, with a damaged page", damagedCut, 24.5f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        uint32_t id = LoadTrack(c.bytes);
+        EXPECT_NEAR(Engine::GetMusicDurationOGG(id), 30.0f, 0.01f);
+        Engine::PlayMusicOGG(id);
+        std::vector<float> mix = MixAndSync(uint32_t(40 * kRate), [id] { return Stopped(id); });
+        EXPECT_NEAR(float(HeardUntil(mix)) / kRate, c.heard, 0.2f);
+        EXPECT_NE(LastError(), "Something went wrong trying to trigger end of OGG file");
+
+        // The loop end is met where it is: 0 to 28 s, then 24 to 28 s.
+        Engine::SetMusicLoopTimesOGG(id, 24.0f, 28.0f);
+        Engine::PlayMusicOGG(id, 2);
+        mix = MixAndSync(uint32_t(40 * kRate), [id] { return Stopped(id); });
+        const double heard = double(HeardUntil(mix)) / kRate;
+        EXPECT_NEAR(heard, c.heard + 2.0f, 0.2f);
+        EXPECT_NEAR(HeardAmplitude(mix, heard - 3.0), SecondAmplitude(25), 0.1f * SecondAmplitude(25));
+
+        // Loop times past the damaged page (and the page after it, whose place is only known at
+        // its end): 2 s to the loop end, then 25 to 28 s once more.
+        Engine::SetMusicLoopTimesOGG(id, 25.0f, 28.0f);
+        Engine::PlayMusicOGG(id, 2);
+        Engine::SeekMusicOGG(id, 26.0f, 0);
+        EXPECT_NEAR(Engine::GetMusicPositionOGG(id), 26.0f, 0.01f);
+        mix = MixAndSync(uint32_t(20 * kRate), [id] { return Stopped(id); });
+        EXPECT_NEAR(float(HeardUntil(mix)) / kRate, 5.0f, 0.1f);
+        EXPECT_NEAR(HeardAmplitude(mix, 0), SecondAmplitude(26), 0.1f * SecondAmplitude(26));
+        EXPECT_NEAR(HeardAmplitude(mix, 1), SecondAmplitude(27), 0.1f * SecondAmplitude(27));
+        EXPECT_NEAR(HeardAmplitude(mix, 2), SecondAmplitude(25), 0.1f * SecondAmplitude(25));
+        EXPECT_NEAR(HeardAmplitude(mix, 4), SecondAmplitude(27), 0.1f * SecondAmplitude(27));
+
+        Engine::SetMusicLoopTimesOGG(id, -1.0f, -1.0f);
+        Engine::PlayMusicOGG(id);
+        Engine::SeekMusicOGG(id, 27.0f, 0);
+        EXPECT_NEAR(Engine::GetMusicPositionOGG(id), 27.0f, 0.01f);
+        mix = MixAndSync(kRate);
+        EXPECT_NEAR(HeardAmplitude(mix, 0), SecondAmplitude(27), 0.1f * SecondAmplitude(27));
+        for (float to : {30.0f, 100.0f})
+        {
+            Engine::SeekMusicOGG(id, to, 0);
+            EXPECT_FLOAT_EQ(Engine::GetMusicPositionOGG(id), Engine::GetMusicDurationOGG(id));
+        }
+        Engine::DeleteMusicOGG(id);
+    }
+
+    // The corpus's 1.089-second sound cut the same way: a seek to its end once read 2.078 s.
+    std::string sound = ReadBytes(std::filesystem::path(BRIGHTLOOM_CORPUS_DIR) / "ogg" / "complete.ogg");
+    Testing::OffsetGranules(sound, 43614);
+    uint32_t id = LoadTrack(sound);
+    Engine::PlayMusicOGG(id);
+    Engine::SeekMusicOGG(id, 5.0f, 0);
+    EXPECT_FLOAT_EQ(Engine::GetMusicPositionOGG(id), Engine::GetMusicDurationOGG(id));
+    Engine::SeekMusicOGG(id, -0.5f, 1);
+    EXPECT_NEAR(Engine::GetMusicPositionOGG(id), Engine::GetMusicDurationOGG(id) - 0.5f, 0.01f);
+}

@@ -69,11 +69,16 @@ bool OrvMusicOGG::Load(const char* file)
         ReportErrorF("Failed to open OGG music file: %s", m_sFileName.GetStr());
         return false;
     }
-    if (!m_Stream.Open(&m_File))
+    cString damage;
+    if (!m_Stream.Open(&m_File, &damage))
     {
-        ReportWhatRefusedAudioFileHolds(m_File, m_sFileName.GetStr(), eAudioLoader::OggMusic);
+        // A damaged header names its own damage; otherwise say what the file holds instead.
+        if (damage.IsEmpty()) ReportWhatRefusedAudioFileHolds(m_File, m_sFileName.GetStr(), eAudioLoader::OggMusic);
         m_File.Close();
-        ReportErrorF("Failed to read OGG file: %s", m_sFileName.GetStr());
+        if (damage.IsEmpty())
+            ReportErrorF("Failed to read OGG file: %s", m_sFileName.GetStr());
+        else
+            ReportErrorF("Failed to read OGG file: %s - %s", m_sFileName.GetStr(), damage.GetStr());
         return false;
     }
     m_Format.formatTag = Platform::kAudioFormatPCM;
@@ -370,7 +375,7 @@ void OrvMusicOGG::Seek(float seconds, int mode)
     // decoding head, ahead of what is heard.
     target = std::clamp(target, 0.0f, m_fDuration);
     if (target == m_fPosition || !m_Stream.SeekTime(target)) return;
-    m_fPosition = static_cast<float>(m_Stream.TellTime());
+    m_fPosition = std::clamp(static_cast<float>(m_Stream.TellTime()), 0.0f, m_fDuration);
     if (!(m_iFlags & kPlaying)) return;
     m_iFlags &= ~kEndOfStream;
     // Pass ends still queued are dropped with the flush: only the passes heard count.

@@ -68,10 +68,18 @@ bool LoadOgg(uint32_t id, const char* file)
         return false;
     }
     cOggStream stream;
-    if (!stream.Open(&input))
+    cString damage;
+    if (!stream.Open(&input, &damage))
     {
-        ReportWhatRefusedAudioFileHolds(input, name.GetStr(), eAudioLoader::OggSound);
-        ReportErrorF("Failed to read OGG file: %s", name.GetStr());
+        if (damage.IsEmpty())
+        {
+            ReportWhatRefusedAudioFileHolds(input, name.GetStr(), eAudioLoader::OggSound);
+            ReportErrorF("Failed to read OGG file: %s", name.GetStr());
+        }
+        else
+        {
+            ReportErrorF("Failed to read OGG file: %s - %s", name.GetStr(), damage.GetStr());
+        }
         return false;
     }
     auto sound = std::make_unique<cSound>();
