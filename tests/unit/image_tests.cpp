@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 
 using namespace Orv;
 using Orv::Engine;
@@ -426,6 +427,40 @@ TEST_F(ImageTest, FramesOfAScreenMuchLargerThanThemShowEachInTurn)
     for (uint32_t k = 0; k < 3; k++)
         EXPECT_EQ(At(texture, 512, Orv::Testing::SparseFrameX(512, k), Orv::Testing::SparseFrameY(512, k)), white) << k;
     EXPECT_TRUE(clear->HasTransparency());
+}
+
+TEST_F(ImageTest, AnimatedGifsClearAndRestoreTheShownFramesRectangle)
+{
+    // A red screen; a green pair cleared once shown; a white square put back once shown, over
+    // the cleared pair; a last green pixel.
+    StartOnNullRenderer();
+    using Orv::Testing::GifFrameSpec;
+    const std::vector<GifFrameSpec> frames = {
+        {0, 0, 5, 3, "111111111111111", 1},
+        {1, 1, 2, 1, "22", 2},
+        {0, 0, 2, 2, "3333", 3},
+        {4, 2, 1, 1, "2", 1},
+    };
+    const std::vector<uint8_t> gif =
+        Orv::Testing::MakeGif(5, 3, {10, 20, 200, 255, 0, 0, 0, 255, 0, 255, 255, 255}, 0, frames);
+    WriteBytes(Media() / "disposal.gif", std::string(gif.begin(), gif.end()));
+    cImage* image = Image(Engine::LoadImage("disposal.gif"));
+    ASSERT_EQ(image->GetFrameCount(), 4u);
+
+    const std::map<char, Pixels> colours = {
+        {'b', {10, 20, 200, 0}}, {'R', {255, 0, 0, 255}}, {'G', {0, 255, 0, 255}}, {'W', {255, 255, 255, 255}}};
+    const char* canvases[] = {"RRRRRRRRRRRRRRR", "RRRRRRGGRRRRRRR", "WWRRRWWbRRRRRRR", "RRRRRRbbRRRRRRG"};
+    StepAnimatedImages(1.0);
+    // Twice round: the first frame after the last starts again from its own fill.
+    for (size_t step = 0; step < 8; step++)
+    {
+        if (step > 0) StepAnimatedImages(1.0 + 0.2 * static_cast<double>(step));
+        ASSERT_EQ(image->GetCurrentFrame(), step % 4);
+        Pixels expected;
+        for (const char* letter = canvases[step % 4]; *letter; letter++)
+            expected.insert(expected.end(), colours.at(*letter).begin(), colours.at(*letter).end());
+        EXPECT_EQ(Texture(image), expected) << "step " << step;
+    }
 }
 
 TEST_F(ImageTest, LoadImageResizedResamplesAndScalesItsSubImages)
