@@ -5,6 +5,7 @@
 #include "common/source/images/decode/image_decode.h"
 #include "files_fixture.h"
 #include "tests/support/gif_fixtures.h"
+#include "tests/support/jpeg_fixtures.h"
 
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -823,6 +824,109 @@ TEST_F(ImageCorpusTest, PngAndJpegHeadersClaimingHugePicturesAreRefused)
     DecodedImage out;
     EXPECT_FALSE(DecodePNG(png.data(), png.size(), out));
     EXPECT_TRUE(out.pixels.empty());
+}
+
+namespace
+{
+
+// A real JPEG from the corpus whose frame header is made to claim side x side pixels, then cut
+// to its first keep bytes.
+std::vector<uint8_t> ClaimingSide(const char* file, uint16_t side, size_t keep)
+{
+    return Orv::Testing::JpegClaimingSide(ReadFile(kCorpus / "jpeg" / file), side, keep);
+}
+
+// The first rows of a bare libjpeg decode, widened to RGBA here.
+std::vector<uint8_t> ReferenceJpegRows(const std::vector<uint8_t>& bytes, uint32_t rows)
+{
+    jpeg_decompress_struct info{};
+    JpegReferenceError error{};
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = ReferenceJpegExit;
+    error.base.output_message = ReferenceJpegQuiet;
+    jpeg_create_decompress(&info);
+    std::vector<uint8_t> out;
+    if (setjmp(error.jump))
+    {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    out.resize(size_t{info.output_width} * rows * 4);
+    while (info.output_scanline < rows)
+    {
+        JSAMPROW row = out.data() + size_t{info.output_scanline} * info.output_width * 4;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_destroy_decompress(&info);
+    return out;
+}
+
+bool AllZero(const uint8_t* bytes, size_t size)
+{
+    static const uint8_t zeros[65536] = {};
+    for (size_t at = 0; at < size; at += sizeof(zeros))
+        if (memcmp(bytes + at, zeros, std::min(sizeof(zeros), size - at)) != 0) return false;
+    return true;
+}
+
+} // namespace
+
+// A few hundred bytes of a real JPEG whose header claims a picture of 11585 x 11585: the decoder
+// used to make up 134 million pixels from no data. The rows the data reaches (to the end of the
+// row of blocks where it ran out) come as the library gives them; every row below is cleared,
+// see-through, without being decoded.
+TEST_F(ImageCorpusTest, AJpegWhoseDataEndsEarlyIsClearedBelowTheData)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        uint16_t side;
+        uint32_t rowsWithData; // the rows of blocks the data reaches, in pixel rows
+    };
+    std::vector<uint8_t> endsWithMarker = ClaimingSide("hopper_gray.jpg", 3000, 525);
+    endsWithMarker.insert(endsWithMarker.end(), {0xFF, 0xD9});
+    // The way the data ends matters, not the size: past the first, smaller claims keep the test
+    // light.
+    const Case cases[] = {
+        // 277 bytes of scan data, all in the first row of 8 x 8 blocks.
+        {"grey, cut short", ClaimingSide("hopper_gray.jpg", 11585, 525), 11585, 8},
+        {"grey, ended by its end marker", endsWithMarker, 3000, 8},
+        // Colour with halved chroma: a row of blocks is 16 pixel rows.
+        {"colour, cut short", ClaimingSide("testorig.jpg", 3000, 1100), 3000, 16},
+        // Cut inside the first of its scans, so nothing reaches the rows below.
+        {"progressive, cut in its first scan", ClaimingSide("truncated_jpeg.jpg", 3000, 330), 3000, 16},
+        // Arithmetic coding decodes on with zeros past the last byte by its own rule: every row
+        // is the file's.
+        {"arithmetic, cut short", ClaimingSide("testimgari.jpg", 512, 700), 512, 512},
+    };
+    DecodedImage out; // one buffer for all, as a loader would reuse it
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MemoryRead read{&c.bytes};
+        for (bool streamed : {false, true})
+        {
+            const bool ok =
+                streamed ? DecodeJPEG(ReadMemory, &read, out) : DecodeJPEG(c.bytes.data(), c.bytes.size(), out);
+            ASSERT_TRUE(ok) << "streamed " << streamed;
+            ASSERT_EQ(out.width, c.side);
+            ASSERT_EQ(out.height, c.side);
+            const size_t stride = size_t{c.side} * 4;
+            const std::vector<uint8_t> reference = ReferenceJpegRows(c.bytes, c.rowsWithData);
+            ASSERT_EQ(reference.size(), stride * c.rowsWithData);
+            EXPECT_TRUE(memcmp(out.pixels.data(), reference.data(), reference.size()) == 0) << "streamed " << streamed;
+            EXPECT_TRUE(AllZero(out.pixels.data() + reference.size(), out.pixels.size() - reference.size()))
+                << "streamed " << streamed;
+            EXPECT_EQ(out.opaque, c.rowsWithData == c.side);
+            EXPECT_EQ(std::min(out.rowsWithData, out.height), c.rowsWithData);
+        }
+    }
+    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{});
 }
 
 // Found by fuzzing: a 695-byte PNG whose third text chunk claims 2 GB, which the library allocated

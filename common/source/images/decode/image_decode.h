@@ -41,6 +41,12 @@ struct DecodedImage
     PixelBuffer pixels;
     // Set by the decoder when the file's format has no alpha, so every alpha is 255.
     bool opaque = false;
+    // Rows from this one down are all zero (transparent black): the file's data ended above them.
+    // Work over them may be skipped, since its result is known.
+    uint32_t rowsWithData = UINT32_MAX;
+    // Set by a caller that clears those rows itself when it needs them: the decoder then leaves
+    // them unwritten, so a picture that is only resized never touches memory no data reaches.
+    bool leaveRowsPastData = false;
     // Set by the caller that pads the picture to power-of-two sides afterwards: the decoder then
     // reserves room for the padded texture, so padding in place needs no second buffer.
     bool roomForPowerOfTwo = false;
