@@ -8,13 +8,13 @@ namespace Orv::Testing
 namespace
 {
 
-size_t SegmentLength(const std::vector<uint8_t>& jpeg, size_t at)
-{
-    return size_t{jpeg[at + 2]} << 8 | jpeg[at + 3];
-}
+size_t SegmentLength(const std::vector<uint8_t>& jpeg, size_t at) { return size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]; }
 
 // Frame headers: every marker from C0 to CF but the table markers C4, C8 and CC.
-bool IsFrameHeader(uint8_t marker) { return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC; }
+bool IsFrameHeader(uint8_t marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
 
 } // namespace
 

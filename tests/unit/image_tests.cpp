@@ -492,6 +492,17 @@ TEST_F(ImageTest, AJpegWhoseDataEndsEarlyShowsItsRowsAndNothingBelow)
             << y;
     EXPECT_TRUE(std::all_of(texture.begin() + 4096 * 3 * 4, texture.end(), [](uint8_t b) { return b == 0; }));
 
+    // Resized on request (with black as alpha, which has rows to work on too): 2896 x 2896, where
+    // the eight rows make two.
+    cImage* quarter = Image(Engine::LoadImageResized("huge.jpg", 0.25f, 0.25f, 1));
+    ASSERT_NE(quarter, nullptr);
+    EXPECT_EQ(quarter->GetWidth(), 2896);
+    texture = Texture(quarter);
+    ASSERT_EQ(texture.size(), size_t{2896} * 2896 * 4);
+    for (uint32_t y = 0; y < 2; y++) EXPECT_TRUE(quarter->GetAlphaMaskBit(100, static_cast<int>(y))) << y;
+    EXPECT_TRUE(std::all_of(texture.begin() + 2896 * 2 * 4, texture.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{});
+
     // Within the device's limit the picture keeps its size, and the rows below the data are
     // cleared even in a buffer that held another picture: a white one deleted, whose memory comes
     // back as the spare through the next load.
