@@ -50,9 +50,9 @@ void SilenceMessage(j_common_ptr) {}
 // The Huffman decoder warns when it needs bits and finds a marker instead; an end-of-image
 // marker there (the file's own, or the one a source hands over at the end of the file) means the
 // data has ended. An arithmetic decoder gives no such sign: decoding on with zeros past the last
-// byte is its format's own rule, so its rows are all the file's. Later scans of a progressive or
-// multi-scan file refine rows the first one reached, so only the first scan's end bounds what
-// the file holds.
+// byte is its format's own rule, so its rows are all the file's. A later scan of a progressive or
+// multi-scan file may bring rows (or colours) an earlier, shorter one did not, so only an end
+// inside the first scan bounds what the file holds.
 void NoteMessage(j_common_ptr info, int level)
 {
     auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
