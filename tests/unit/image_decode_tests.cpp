@@ -875,8 +875,8 @@ bool AllZero(const uint8_t* bytes, size_t size)
 
 } // namespace
 
-// A few hundred bytes of a real JPEG whose header claims a picture of 11585 x 11585: the decoder
-// used to make up 134 million pixels from no data. The rows the data reaches (to the end of the
+// A few hundred bytes of a real JPEG whose header claims a huge picture: the decoder used to
+// make up every pixel of it from no data. The rows the data reaches (to the end of the
 // row of blocks where it ran out) come as the library gives them; every row below is cleared,
 // see-through, without being decoded.
 TEST_F(ImageCorpusTest, AJpegWhoseDataEndsEarlyIsClearedBelowTheData)
@@ -890,11 +890,11 @@ TEST_F(ImageCorpusTest, AJpegWhoseDataEndsEarlyIsClearedBelowTheData)
     };
     std::vector<uint8_t> endsWithMarker = ClaimingSide("hopper_gray.jpg", 3000, 525);
     endsWithMarker.insert(endsWithMarker.end(), {0xFF, 0xD9});
-    // The way the data ends matters, not the size: past the first, smaller claims keep the test
-    // light.
+    // The way the data ends matters more than the size: past the first, smaller claims keep the
+    // test light (a huge buffer alone costs seconds in a debug build).
     const Case cases[] = {
         // 277 bytes of scan data, all in the first row of 8 x 8 blocks.
-        {"grey, cut short", ClaimingSide("hopper_gray.jpg", 11585, 525), 11585, 8},
+        {"grey, cut short", ClaimingSide("hopper_gray.jpg", 8192, 525), 8192, 8},
         {"grey, ended by its end marker", endsWithMarker, 3000, 8},
         // Colour with halved chroma: a row of blocks is 16 pixel rows.
         {"colour, cut short", ClaimingSide("testorig.jpg", 3000, 1100), 3000, 16},

@@ -492,15 +492,16 @@ TEST_F(ImageTest, AJpegWhoseDataEndsEarlyShowsItsRowsAndNothingBelow)
             << y;
     EXPECT_TRUE(std::all_of(texture.begin() + 4096 * 3 * 4, texture.end(), [](uint8_t b) { return b == 0; }));
 
-    // Resized on request (with black as alpha, which has rows to work on too): 2896 x 2896, where
-    // the eight rows make two.
-    cImage* quarter = Image(Engine::LoadImageResized("huge.jpg", 0.25f, 0.25f, 1));
+    // Resized on request (with black as alpha, which has rows to work on too): a claim of 6000 x
+    // 6000 at a quarter is 1500 x 1500, where the eight rows make two.
+    WriteBytes(Media() / "large.jpg", claiming(6000));
+    cImage* quarter = Image(Engine::LoadImageResized("large.jpg", 0.25f, 0.25f, 1));
     ASSERT_NE(quarter, nullptr);
-    EXPECT_EQ(quarter->GetWidth(), 2896);
+    EXPECT_EQ(quarter->GetWidth(), 1500);
     texture = Texture(quarter);
-    ASSERT_EQ(texture.size(), size_t{2896} * 2896 * 4);
+    ASSERT_EQ(texture.size(), size_t{1500} * 1500 * 4);
     for (uint32_t y = 0; y < 2; y++) EXPECT_TRUE(quarter->GetAlphaMaskBit(100, static_cast<int>(y))) << y;
-    EXPECT_TRUE(std::all_of(texture.begin() + 2896 * 2 * 4, texture.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(texture.begin() + 1500 * 2 * 4, texture.end(), [](uint8_t b) { return b == 0; }));
     EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{});
 
     // Within the device's limit the picture keeps its size, and the rows below the data are
