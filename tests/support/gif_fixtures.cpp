@@ -48,7 +48,7 @@ std::vector<uint8_t> SparseFramesGif(uint32_t side, uint8_t disposal)
 }
 
 std::vector<uint8_t> MakeGif(uint16_t width, uint16_t height, const std::vector<uint8_t>& palette, uint8_t background,
-                             const std::vector<GifFrameSpec>& frames)
+                             const std::vector<GifFrameToWrite>& frames)
 {
     int colours = 2;
     while (colours * 3 < static_cast<int>(palette.size())) colours *= 2;
@@ -61,7 +61,7 @@ std::vector<uint8_t> MakeGif(uint16_t width, uint16_t height, const std::vector<
     GifFileType* gif = EGifOpen(&bytes, WriteToVector, &error);
     EGifSetGifVersion(gif, true);
     EGifPutScreenDesc(gif, width, height, 8, background, map);
-    for (const GifFrameSpec& frame : frames)
+    for (const GifFrameToWrite& frame : frames)
     {
         GraphicsControlBlock control{};
         control.DisposalMode = frame.disposal;

@@ -22,7 +22,7 @@ inline uint32_t SparseFrameY(uint32_t side, uint32_t frame) { return frame * sid
 
 // One frame of a GIF made by MakeGif: its rectangle on the screen, its pixels row by row as
 // digits that index the global colour table ("0" to "9"), and its graphics-control extension.
-struct GifFrameSpec
+struct GifFrameToWrite
 {
     uint16_t x = 0, y = 0, width = 0, height = 0;
     std::string indices;
@@ -33,6 +33,6 @@ struct GifFrameSpec
 // A GIF89a of the given screen through giflib's encoder, with a global colour table of the
 // given red, green, blue triples (padded with black to a power of two) and background index.
 std::vector<uint8_t> MakeGif(uint16_t width, uint16_t height, const std::vector<uint8_t>& palette, uint8_t background,
-                             const std::vector<GifFrameSpec>& frames);
+                             const std::vector<GifFrameToWrite>& frames);
 
 } // namespace Orv::Testing

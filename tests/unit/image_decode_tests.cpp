@@ -636,14 +636,14 @@ std::string LettersOf(const std::vector<uint8_t>& canvas)
 
 TEST_F(ImageCorpusTest, DisposalActsOnTheShownFramesRectangleBeforeTheNextFrame)
 {
-    using Orv::Testing::GifFrameSpec;
+    using Orv::Testing::GifFrameToWrite;
     struct Case
     {
         const char* name;
-        std::vector<GifFrameSpec> frames;
+        std::vector<GifFrameToWrite> frames;
         std::vector<std::string> canvases; // after each frame, rows joined by |
     };
-    const GifFrameSpec redScreen{0, 0, 5, 3, "111111111111111", 1};
+    const GifFrameToWrite redScreen{0, 0, 5, 3, "111111111111111", 1};
     const Case cases[] = {
         {"clearing after the frame, its rectangle only",
          {redScreen, {1, 1, 2, 1, "22", 2}, {3, 0, 1, 1, "3", 1}},

@@ -436,8 +436,8 @@ TEST_F(ImageTest, AnimatedGifsClearAndRestoreTheShownFramesRectangle)
     // A red screen; a green pair cleared once shown; a white square put back once shown, over
     // the cleared pair; a last green pixel.
     StartOnNullRenderer();
-    using Orv::Testing::GifFrameSpec;
-    const std::vector<GifFrameSpec> frames = {
+    using Orv::Testing::GifFrameToWrite;
+    const std::vector<GifFrameToWrite> frames = {
         {0, 0, 5, 3, "111111111111111", 1},
         {1, 1, 2, 1, "22", 2},
         {0, 0, 2, 2, "3333", 3},
