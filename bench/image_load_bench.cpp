@@ -2,8 +2,10 @@
 // file, for PNG and for JPEG. The two run in turn, round after round, so a machine whose speed
 // drifts slows both alike; prints the median of each and their ratio, so what the engine adds
 // (file lookup, RGBA expansion, alpha mask, upload to a NullRenderer) reads as one number.
-// Also counts the allocations of picture size one load makes (at most one is the aim), and
-// times a GIF whose huge screen holds only eight 1 x 1 frames, with its animation stepped.
+// Also counts the allocations of picture size one load makes (at most one is the aim), times a
+// GIF whose huge screen holds only eight 1 x 1 frames, with its animation stepped (frames left in
+// place, then frames that put back what was under them), and a JPEG of a few hundred bytes whose
+// header claims 11585 x 11585 pixels against the bare decode of the same file.
 //
 // Usage: image_load_bench [rounds] [nogif]   (default 20 rounds; nogif leaves out the GIF timings)
 #include "common/source/engine.h"
@@ -11,6 +13,7 @@
 #include "common/source/images/image.h"
 #include "tests/support/gif_fixtures.h"
 #include "tests/support/headless_engine.h"
+#include "tests/support/jpeg_fixtures.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -102,6 +105,7 @@ size_t BareJpeg(const char* path)
     jpeg_decompress_struct info{};
     jpeg_error_mgr error{};
     info.err = jpeg_std_error(&error);
+    error.output_message = [](j_common_ptr) {}; // a file cut short warns once per decode
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
@@ -150,9 +154,9 @@ int LoadCounting(const char* name)
 }
 
 // LoadImage of a GIF of eight 1 x 1 frames on a square screen, then eight steps of its animation.
-void TimeSparseGif(const fs::path& root, uint32_t side)
+void TimeSparseGif(const fs::path& root, uint32_t side, uint8_t disposal = 1)
 {
-    const std::vector<uint8_t> gif = Orv::Testing::SparseFramesGif(side);
+    const std::vector<uint8_t> gif = Orv::Testing::SparseFramesGif(side, disposal);
     Write(root / "bin" / "sparse.gif", gif);
     uint32_t id = 0;
     const double load = Time([&] { id = Orv::Engine::LoadImage("sparse.gif"); });
@@ -166,11 +170,40 @@ void TimeSparseGif(const fs::path& root, uint32_t side)
         {
             for (int i = 0; i < 8; i++) Orv::StepAnimatedImages(now += 0.2);
         });
-    printf("GIF   %zu bytes, %u x %u screen, eight 1 x 1 frames: LoadImage %.2f ms (%d x %d, %zu frames), "
-           "8 animation steps %.2f ms\n",
-           gif.size(), side, side, load * 1000, image ? image->GetWidth() : 0, image ? image->GetHeight() : 0, frames,
-           steps * 1000);
+    printf("GIF   %zu bytes, %u x %u screen, eight 1 x 1 frames, disposal %d: LoadImage %.2f ms (%d x %d, %zu "
+           "frames), 8 animation steps %.2f ms\n",
+           gif.size(), side, side, disposal, load * 1000, image ? image->GetWidth() : 0, image ? image->GetHeight() : 0,
+           frames, steps * 1000);
     Orv::Engine::DeleteImage(id);
+}
+
+// LoadImage of a JPEG cut short whose header claims 11585 x 11585 pixels, and the bare decode
+// of the same file (which makes up every row it has no data for), in turn.
+void TimeHugeClaimingJpeg(const fs::path& root, const std::vector<uint8_t>& jpeg, int rounds)
+{
+    // 300 bytes of scan data: the first few blocks of the first row.
+    const std::vector<uint8_t> bytes =
+        Orv::Testing::JpegClaimingSide(jpeg, 11585, Orv::Testing::JpegScanDataStart(jpeg) + 300);
+    Write(root / "bin" / "claims_huge.jpg", bytes);
+    const std::string path = (root / "bin" / "claims_huge.jpg").string();
+    std::vector<double> bare, engine;
+    int width = 0, height = 0;
+    for (int round = 0; round < rounds; round++)
+    {
+        bare.push_back(Time([&] { BareJpeg(path.c_str()); }));
+        engine.push_back(Time(
+            [&]
+            {
+                uint32_t id = Orv::Engine::LoadImage("claims_huge.jpg");
+                width = static_cast<int>(Orv::Engine::GetImageWidth(id));
+                height = static_cast<int>(Orv::Engine::GetImageHeight(id));
+                Orv::Engine::DeleteImage(id);
+            }));
+    }
+    const double bareMedian = Median(bare), engineMedian = Median(engine);
+    printf("JPEG  %zu bytes claiming 11585 x 11585, %d rounds in turn; medians: bare decode %.2f ms  LoadImage %.2f "
+           "ms (%d x %d)  ratio %.2f\n",
+           bytes.size(), rounds, bareMedian * 1000, engineMedian * 1000, width, height, engineMedian / bareMedian);
 }
 
 } // namespace
@@ -228,8 +261,12 @@ int main(int argc, char** argv)
     if (argc <= 2 || std::string(argv[2]) != "nogif")
     {
         TimeSparseGif(root, 4096);
+        TimeSparseGif(root, 4096, 3);
         TimeSparseGif(root, 8192);
     }
+    // Each bare decode makes a picture of 400 MB, so fewer rounds.
+    Orv::EncodeJPEG(picture.data(), kWidth, kHeight, 90, bytes);
+    TimeHugeClaimingJpeg(root, bytes, std::min(rounds, 7));
 
     if (decoded == 0) printf("nothing was decoded\n");
     Orv::Testing::StopHeadless(root);

@@ -5,6 +5,7 @@
 #include "common/source/images/decode/image_decode.h"
 #include "files_fixture.h"
 #include "tests/support/gif_fixtures.h"
+#include "tests/support/jpeg_fixtures.h"
 
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -196,11 +197,13 @@ bool ReferenceGifFirstFrame(const std::vector<uint8_t>& bytes, DecodedImage& out
     return true;
 }
 
-// Every frame's canvas by the engine's rules, from giflib's own slurp of the file: the screen
-// filled before the first frame and whenever the latest control block says disposal 2 (see-through
-// when that block has a transparent index, transparent black without a global table), then the
-// frame's pixels drawn through its table, except its transparent index. False when giflib cannot
-// read the whole file.
+// Every frame's canvas as the format composes it, from giflib's own slurp of the file: the screen
+// filled before the first frame (see-through when that frame's control block has a transparent
+// index, transparent black without a global table), each frame's pixels drawn through its table
+// except its transparent index, and once the frame has been shown, its rectangle cleared to the
+// see-through background (disposal 2) or put back as it was before the frame (disposal 3). The
+// latest control block stays in effect for frames without one. False when giflib cannot read the
+// whole file.
 bool ReferenceGifCanvases(const std::vector<uint8_t>& bytes, std::vector<std::vector<uint8_t>>& canvases)
 {
     MemoryRead read{&bytes};
@@ -219,6 +222,17 @@ bool ReferenceGifCanvases(const std::vector<uint8_t>& bytes, std::vector<std::ve
             background[0] = colour.Red, background[1] = colour.Green, background[2] = colour.Blue;
         }
     }
+    // Visits the screen pixels of a frame's rectangle.
+    auto forEachPixel = [&](const GifImageDesc& desc, auto visit)
+    {
+        for (int y = 0; y < desc.Height; y++)
+            for (int x = 0; x < desc.Width; x++)
+            {
+                const int screenX = desc.Left + x, screenY = desc.Top + y;
+                if (screenX < width && screenY < height)
+                    visit(size_t(y) * desc.Width + x, &canvas[(size_t(screenY) * width + screenX) * 4]);
+            }
+    };
     GraphicsControlBlock state{};
     state.DisposalMode = DISPOSAL_UNSPECIFIED;
     state.TransparentColor = NO_TRANSPARENT_COLOR;
@@ -227,28 +241,35 @@ bool ReferenceGifCanvases(const std::vector<uint8_t>& bytes, std::vector<std::ve
     {
         GraphicsControlBlock control{};
         if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) state = control;
-        if (i == 0 || state.DisposalMode == DISPOSE_BACKGROUND)
+        if (i == 0)
             for (size_t p = 0; p < canvas.size(); p += 4)
             {
                 memcpy(&canvas[p], background, 4);
                 if (state.TransparentColor != NO_TRANSPARENT_COLOR) canvas[p + 3] = 0;
             }
+        const std::vector<uint8_t> before = canvas;
         const SavedImage& image = gif->SavedImages[i];
         const GifImageDesc& desc = image.ImageDesc;
         const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-        for (int y = 0; map && y < desc.Height; y++)
-            for (int x = 0; x < desc.Width; x++)
-            {
-                const int screenX = desc.Left + x, screenY = desc.Top + y;
-                const int index = image.RasterBits[size_t(y) * desc.Width + x];
-                if (screenX >= width || screenY >= height || index == state.TransparentColor ||
-                    index >= map->ColorCount)
-                    continue;
-                uint8_t* pixel = &canvas[(size_t(screenY) * width + screenX) * 4];
-                pixel[0] = map->Colors[index].Red, pixel[1] = map->Colors[index].Green;
-                pixel[2] = map->Colors[index].Blue, pixel[3] = 255;
-            }
+        forEachPixel(desc,
+                     [&](size_t at, uint8_t* pixel)
+                     {
+                         const int index = image.RasterBits[at];
+                         if (!map || index == state.TransparentColor || index >= map->ColorCount) return;
+                         pixel[0] = map->Colors[index].Red, pixel[1] = map->Colors[index].Green;
+                         pixel[2] = map->Colors[index].Blue, pixel[3] = 255;
+                     });
         canvases.push_back(canvas);
+        if (state.DisposalMode == DISPOSE_BACKGROUND)
+            forEachPixel(desc,
+                         [&](size_t, uint8_t* pixel)
+                         {
+                             memcpy(pixel, background, 3);
+                             pixel[3] = 0;
+                         });
+        if (state.DisposalMode == DISPOSE_PREVIOUS)
+            forEachPixel(desc,
+                         [&](size_t, uint8_t* pixel) { memcpy(pixel, &before[size_t(pixel - canvas.data())], 4); });
     }
     DGifCloseFile(gif, &error);
     return true;
@@ -554,6 +575,141 @@ TEST_F(ImageCorpusTest, FramesDrawnInTurnGiveEveryCanvasAndTheFirstAgainAfterThe
     EXPECT_GE(compared, 8);
 }
 
+namespace
+{
+
+// A 5 x 3 screen whose background (index 0) is blue, with red, green and white at 1 to 3.
+const std::vector<uint8_t> kDisposalPalette = {10, 20, 200, 255, 0, 0, 0, 255, 0, 255, 255, 255};
+
+// A canvas written one letter a pixel, row after row: B the background, b the background seen
+// through, R red, G green, W white.
+std::vector<uint8_t> CanvasOf(const std::string& letters)
+{
+    std::vector<uint8_t> canvas;
+    for (char letter : letters)
+    {
+        if (letter == '|') continue;
+        std::vector<uint8_t> pixel;
+        switch (letter)
+        {
+        case 'B':
+            pixel = {10, 20, 200, 255};
+            break;
+        case 'b':
+            pixel = {10, 20, 200, 0};
+            break;
+        case 'R':
+            pixel = {255, 0, 0, 255};
+            break;
+        case 'G':
+            pixel = {0, 255, 0, 255};
+            break;
+        case 'W':
+            pixel = {255, 255, 255, 255};
+            break;
+        default:
+            ADD_FAILURE() << "no colour for " << letter;
+        }
+        canvas.insert(canvas.end(), pixel.begin(), pixel.end());
+    }
+    return canvas;
+}
+
+// The canvas back in letters, so a failure shows the picture.
+std::string LettersOf(const std::vector<uint8_t>& canvas)
+{
+    std::string letters;
+    for (size_t i = 0; i < canvas.size(); i += 4)
+    {
+        const std::vector<uint8_t> pixel(canvas.begin() + static_cast<std::ptrdiff_t>(i),
+                                         canvas.begin() + static_cast<std::ptrdiff_t>(i + 4));
+        char letter = '?';
+        for (char candidate : std::string("BbRGW"))
+            if (CanvasOf(std::string(1, candidate)) == pixel) letter = candidate;
+        letters += letter;
+        if ((i / 4) % 5 == 4 && i + 4 < canvas.size()) letters += '|';
+    }
+    return letters;
+}
+
+} // namespace
+
+TEST_F(ImageCorpusTest, DisposalActsOnTheShownFramesRectangleBeforeTheNextFrame)
+{
+    using Orv::Testing::GifFrameToWrite;
+    struct Case
+    {
+        const char* name;
+        std::vector<GifFrameToWrite> frames;
+        std::vector<std::string> canvases; // after each frame, rows joined by |
+    };
+    const GifFrameToWrite redScreen{0, 0, 5, 3, "111111111111111", 1};
+    const Case cases[] = {
+        {"clearing after the frame, its rectangle only",
+         {redScreen, {1, 1, 2, 1, "22", 2}, {3, 0, 1, 1, "3", 1}},
+         {"RRRRR|RRRRR|RRRRR", "RRRRR|RGGRR|RRRRR", "RRRWR|RbbRR|RRRRR"}},
+        {"restoring what was under the frame, overlapping the one before",
+         {redScreen, {0, 0, 3, 2, "222222", 1}, {1, 1, 3, 2, "333333", 3}, {4, 0, 1, 1, "2", 1}},
+         {"RRRRR|RRRRR|RRRRR", "GGGRR|GGGRR|RRRRR", "GGGRR|GWWWR|RWWWR", "GGGRG|GGGRR|RRRRR"}},
+        {"two restores in a row: each puts back what the one before left",
+         {redScreen, {0, 0, 2, 2, "2222", 3}, {1, 1, 2, 2, "3333", 3}, {4, 2, 1, 1, "2", 1}},
+         {"RRRRR|RRRRR|RRRRR", "GGRRR|GGRRR|RRRRR", "RRRRR|RWWRR|RWWRR", "RRRRR|RRRRR|RRRRG"}},
+        {"see-through frames over a cleared and a restored rectangle",
+         {{0, 0, 5, 3, "121212121212121", 2},
+          {1, 0, 3, 3, "333323333", 1, 3},
+          {0, 0, 2, 2, "3003", 3, 3},
+          {4, 2, 1, 1, "1", 1}},
+         {"RGRGR|GRGRG|RGRGR", "bbbbb|bbGbb|bbbbb", "bBbbb|BbGbb|bbbbb", "bbbbb|bbGbb|bbbbR"}},
+        {"a next frame covering the rectangle shows it restored where it is see-through",
+         {redScreen,
+          {1, 1, 2, 1, "22", 3},
+          {0, 0, 5, 3, "333333333333332", 2, 3},
+          {0, 0, 5, 3, "333333333333333", 1, 3}},
+         {"RRRRR|RRRRR|RRRRR", "RRRRR|RGGRR|RRRRR", "RRRRR|RRRRR|RRRRG", "bbbbb|bbbbb|bbbbb"}},
+        {"a rectangle reaching past the screen is disposed of where it shows",
+         {redScreen, {3, 1, 4, 4, "2222222222222222", 2}, {0, 0, 1, 1, "3", 1}},
+         {"RRRRR|RRRRR|RRRRR", "RRRRR|RRRGG|RRRGG", "WRRRR|RRRbb|RRRbb"}},
+        {"no disposal, leave in place and the undefined methods leave the frame",
+         {redScreen,
+          {0, 0, 1, 1, "2", 0},
+          {1, 0, 1, 1, "2", 1},
+          {2, 0, 1, 1, "2", 4},
+          {3, 0, 1, 1, "2", 7},
+          {4, 0, 1, 1, "3", 1}},
+         {"RRRRR|RRRRR|RRRRR", "GRRRR|RRRRR|RRRRR", "GGRRR|RRRRR|RRRRR", "GGGRR|RRRRR|RRRRR", "GGGGR|RRRRR|RRRRR",
+          "GGGGW|RRRRR|RRRRR"}},
+        {"the first frame restored to the background it was drawn on",
+         {{1, 0, 3, 3, "222222222", 3}, {0, 2, 1, 1, "1", 1}},
+         {"BGGGB|BGGGB|BGGGB", "BBBBB|BBBBB|RBBBB"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes = Orv::Testing::MakeGif(5, 3, kDisposalPalette, 0, c.frames);
+        DecodedGif gif;
+        ASSERT_TRUE(DecodeGifBytes(bytes, gif));
+        ASSERT_EQ(gif.frames.size(), c.canvases.size());
+        EXPECT_EQ(LettersOf(std::vector<uint8_t>(gif.first.pixels.begin(), gif.first.pixels.end())), c.canvases[0]);
+
+        // giflib's slurp composed by the format's rules agrees with the pictures written here.
+        std::vector<std::vector<uint8_t>> reference;
+        ASSERT_TRUE(ReferenceGifCanvases(bytes, reference));
+        for (size_t i = 0; i < reference.size(); i++) EXPECT_EQ(LettersOf(reference[i]), c.canvases[i]) << i;
+
+        // Twice round from a canvas of garbage, as an animation plays.
+        std::vector<uint8_t> canvas(5 * 3 * 4, 0xCD);
+        PixelBuffer scratch;
+        for (int round = 0; round < 2; round++)
+            for (size_t i = 0; i < gif.frames.size(); i++)
+            {
+                ASSERT_TRUE(ApplyGifFrame(gif.frames[i], canvas.data(), 5, 3, scratch));
+                EXPECT_EQ(LettersOf(canvas), c.canvases[i]) << "round " << round << ", frame " << i;
+                EXPECT_EQ(canvas, CanvasOf(c.canvases[i])) << "round " << round << ", frame " << i;
+            }
+    }
+    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{});
+}
+
 TEST_F(ImageCorpusTest, AFramesWorkAndMemoryFollowItsRectangleNotTheScreen)
 {
     // A 196-byte file whose screen of 8192 x 8192 would make every step of its animation upload
@@ -579,6 +735,27 @@ TEST_F(ImageCorpusTest, AFramesWorkAndMemoryFollowItsRectangleNotTheScreen)
             std::vector<uint32_t>({Orv::Testing::SparseFrameX(2048, k), Orv::Testing::SparseFrameY(2048, k), 1, 1}))
             << k;
         EXPECT_LT(frame.compressed.size(), 64u) << k;
+    }
+
+    // Frames that clear or put back their rectangle once shown: the frame after each restores
+    // that 1 x 1 rectangle alone, never the screen. (The first frame has no control block.)
+    const std::pair<uint8_t, GifRestore> disposals[] = {{2, GifRestore::Clear}, {3, GifRestore::Pixels}};
+    for (const auto& [disposal, restore] : disposals)
+    {
+        ASSERT_TRUE(DecodeGifBytes(Orv::Testing::SparseFramesGif(2048, disposal), gif)) << int{disposal};
+        ASSERT_EQ(gif.frames.size(), 8u);
+        for (uint32_t k = 1; k < 8; k++)
+        {
+            const GifFrame& frame = gif.frames[k];
+            EXPECT_FALSE(frame.fill) << k;
+            EXPECT_EQ(frame.restore, k >= 2 ? restore : GifRestore::None) << k;
+            if (k < 2) continue;
+            EXPECT_EQ(std::vector<uint32_t>({frame.restoreX, frame.restoreY, frame.restoreWidth, frame.restoreHeight}),
+                      std::vector<uint32_t>(
+                          {Orv::Testing::SparseFrameX(2048, k - 1), Orv::Testing::SparseFrameY(2048, k - 1), 1, 1}))
+                << k;
+            EXPECT_LT(frame.restoreCompressed.size(), 64u) << k;
+        }
     }
 }
 
@@ -647,6 +824,109 @@ TEST_F(ImageCorpusTest, PngAndJpegHeadersClaimingHugePicturesAreRefused)
     DecodedImage out;
     EXPECT_FALSE(DecodePNG(png.data(), png.size(), out));
     EXPECT_TRUE(out.pixels.empty());
+}
+
+namespace
+{
+
+// A real JPEG from the corpus whose frame header is made to claim side x side pixels, then cut
+// to its first keep bytes.
+std::vector<uint8_t> ClaimingSide(const char* file, uint16_t side, size_t keep)
+{
+    return Orv::Testing::JpegClaimingSide(ReadFile(kCorpus / "jpeg" / file), side, keep);
+}
+
+// The first rows of a bare libjpeg decode, widened to RGBA here.
+std::vector<uint8_t> ReferenceJpegRows(const std::vector<uint8_t>& bytes, uint32_t rows)
+{
+    jpeg_decompress_struct info{};
+    JpegReferenceError error{};
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = ReferenceJpegExit;
+    error.base.output_message = ReferenceJpegQuiet;
+    jpeg_create_decompress(&info);
+    std::vector<uint8_t> out;
+    if (setjmp(error.jump))
+    {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    out.resize(size_t{info.output_width} * rows * 4);
+    while (info.output_scanline < rows)
+    {
+        JSAMPROW row = out.data() + size_t{info.output_scanline} * info.output_width * 4;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_destroy_decompress(&info);
+    return out;
+}
+
+bool AllZero(const uint8_t* bytes, size_t size)
+{
+    static const uint8_t zeros[65536] = {};
+    for (size_t at = 0; at < size; at += sizeof(zeros))
+        if (memcmp(bytes + at, zeros, std::min(sizeof(zeros), size - at)) != 0) return false;
+    return true;
+}
+
+} // namespace
+
+// A few hundred bytes of a real JPEG whose header claims a huge picture: the decoder used to
+// make up every pixel of it from no data. The rows the data reaches (to the end of the
+// row of blocks where it ran out) come as the library gives them; every row below is cleared,
+// see-through, without being decoded.
+TEST_F(ImageCorpusTest, AJpegWhoseDataEndsEarlyIsClearedBelowTheData)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        uint16_t side;
+        uint32_t rowsWithData; // the rows of blocks the data reaches, in pixel rows
+    };
+    std::vector<uint8_t> endsWithMarker = ClaimingSide("hopper_gray.jpg", 3000, 525);
+    endsWithMarker.insert(endsWithMarker.end(), {0xFF, 0xD9});
+    // The way the data ends matters more than the size: past the first, smaller claims keep the
+    // test light (a huge buffer alone costs seconds in a debug build).
+    const Case cases[] = {
+        // 277 bytes of scan data, all in the first row of 8 x 8 blocks.
+        {"grey, cut short", ClaimingSide("hopper_gray.jpg", 8192, 525), 8192, 8},
+        {"grey, ended by its end marker", endsWithMarker, 3000, 8},
+        // Colour with halved chroma: a row of blocks is 16 pixel rows.
+        {"colour, cut short", ClaimingSide("testorig.jpg", 3000, 1100), 3000, 16},
+        // Cut inside the first of its scans, so nothing reaches the rows below.
+        {"progressive, cut in its first scan", ClaimingSide("truncated_jpeg.jpg", 3000, 330), 3000, 16},
+        // Arithmetic coding decodes on with zeros past the last byte by its own rule: every row
+        // is the file's.
+        {"arithmetic, cut short", ClaimingSide("testimgari.jpg", 512, 700), 512, 512},
+    };
+    DecodedImage out; // one buffer for all, as a loader would reuse it
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MemoryRead read{&c.bytes};
+        for (bool streamed : {false, true})
+        {
+            const bool ok =
+                streamed ? DecodeJPEG(ReadMemory, &read, out) : DecodeJPEG(c.bytes.data(), c.bytes.size(), out);
+            ASSERT_TRUE(ok) << "streamed " << streamed;
+            ASSERT_EQ(out.width, c.side);
+            ASSERT_EQ(out.height, c.side);
+            const size_t stride = size_t{c.side} * 4;
+            const std::vector<uint8_t> reference = ReferenceJpegRows(c.bytes, c.rowsWithData);
+            ASSERT_EQ(reference.size(), stride * c.rowsWithData);
+            EXPECT_TRUE(memcmp(out.pixels.data(), reference.data(), reference.size()) == 0) << "streamed " << streamed;
+            EXPECT_TRUE(AllZero(out.pixels.data() + reference.size(), out.pixels.size() - reference.size()))
+                << "streamed " << streamed;
+            EXPECT_EQ(out.opaque, c.rowsWithData == c.side);
+            EXPECT_EQ(std::min(out.rowsWithData, out.height), c.rowsWithData);
+        }
+    }
+    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{});
 }
 
 // Found by fuzzing: a 695-byte PNG whose third text chunk claims 2 GB, which the library allocated

@@ -73,6 +73,35 @@ TEST(ImageResample, EnlargingSpreadsEachSourcePixel)
     for (size_t i = 0; i < big.size(); i += 4) EXPECT_EQ(Pixels(big.begin() + i, big.begin() + i + 4), one);
 }
 
+TEST(ImageResample, RowsKnownToBeZeroGiveTheSameResultUnread)
+{
+    // A picture whose rows from some row down are zero, resampled with and without being told:
+    // the same bytes, whether the destination rows straddle the last row of data or not. The
+    // rows below the data hold garbage in the told run, since they are never to be read.
+    struct Case
+    {
+        uint32_t sw, sh, dw, dh, dataRows;
+    };
+    const Case cases[] = {
+        {100, 90, 37, 23, 40}, // shrinking; destination rows straddle the last row of data
+        {64, 64, 16, 16, 8},   // shrinking; the data ends on a destination row's edge
+        {10, 10, 33, 47, 3},   // enlarging
+        {5, 7, 5, 7, 0},       // no data at all
+        {9, 6, 4, 3, 6},       // every row has data
+        {1, 50, 1, 1, 49},     // one destination row over all of them
+    };
+    for (const Case& c : cases)
+    {
+        Pixels zeroTail(size_t{c.sw} * c.sh * 4, 0), garbageTail(size_t{c.sw} * c.sh * 4, 0xEE);
+        for (size_t i = 0; i < size_t{c.sw} * c.dataRows * 4; i++)
+            zeroTail[i] = garbageTail[i] = static_cast<uint8_t>(i * 13 + (i % 4 == 3 ? 100 : 0));
+        Pixels told(size_t{c.dw} * c.dh * 4, 0xCD);
+        ResampleRGBA(garbageTail.data(), c.sw, c.sh, told.data(), c.dw, c.dh, c.dataRows);
+        EXPECT_EQ(told, Resample(zeroTail, c.sw, c.sh, c.dw, c.dh))
+            << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << ", " << c.dataRows << " rows of data";
+    }
+}
+
 TEST(ImagePadding, NextPowerOfTwo)
 {
     struct Case

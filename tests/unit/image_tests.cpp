@@ -3,10 +3,13 @@
 #include "common/source/images/builtin/builtin_images.h"
 #include "image_fixture.h"
 #include "tests/support/gif_fixtures.h"
+#include "tests/support/jpeg_fixtures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 
 using namespace Orv;
 using Orv::Engine;
@@ -426,6 +429,99 @@ TEST_F(ImageTest, FramesOfAScreenMuchLargerThanThemShowEachInTurn)
     for (uint32_t k = 0; k < 3; k++)
         EXPECT_EQ(At(texture, 512, Orv::Testing::SparseFrameX(512, k), Orv::Testing::SparseFrameY(512, k)), white) << k;
     EXPECT_TRUE(clear->HasTransparency());
+}
+
+TEST_F(ImageTest, AnimatedGifsClearAndRestoreTheShownFramesRectangle)
+{
+    // A red screen; a green pair cleared once shown; a white square put back once shown, over
+    // the cleared pair; a last green pixel.
+    StartOnNullRenderer();
+    using Orv::Testing::GifFrameToWrite;
+    const std::vector<GifFrameToWrite> frames = {
+        {0, 0, 5, 3, "111111111111111", 1},
+        {1, 1, 2, 1, "22", 2},
+        {0, 0, 2, 2, "3333", 3},
+        {4, 2, 1, 1, "2", 1},
+    };
+    const std::vector<uint8_t> gif =
+        Orv::Testing::MakeGif(5, 3, {10, 20, 200, 255, 0, 0, 0, 255, 0, 255, 255, 255}, 0, frames);
+    WriteBytes(Media() / "disposal.gif", std::string(gif.begin(), gif.end()));
+    cImage* image = Image(Engine::LoadImage("disposal.gif"));
+    ASSERT_EQ(image->GetFrameCount(), 4u);
+
+    const std::map<char, Pixels> colours = {
+        {'b', {10, 20, 200, 0}}, {'R', {255, 0, 0, 255}}, {'G', {0, 255, 0, 255}}, {'W', {255, 255, 255, 255}}};
+    const char* canvases[] = {"RRRRRRRRRRRRRRR", "RRRRRRGGRRRRRRR", "WWRRRWWbRRRRRRR", "RRRRRRbbRRRRRRG"};
+    StepAnimatedImages(1.0);
+    // Twice round: the first frame after the last starts again from its own fill.
+    for (size_t step = 0; step < 8; step++)
+    {
+        if (step > 0) StepAnimatedImages(1.0 + 0.2 * static_cast<double>(step));
+        ASSERT_EQ(image->GetCurrentFrame(), step % 4);
+        Pixels expected;
+        for (const char* letter = canvases[step % 4]; *letter; letter++)
+            expected.insert(expected.end(), colours.at(*letter).begin(), colours.at(*letter).end());
+        EXPECT_EQ(Texture(image), expected) << "step " << step;
+    }
+}
+
+TEST_F(ImageTest, AJpegWhoseDataEndsEarlyShowsItsRowsAndNothingBelow)
+{
+    StartOnNullRenderer(); // at most 4096 a side
+    const std::string grey = ReadBytes(std::filesystem::path(BRIGHTLOOM_CORPUS_DIR) / "jpeg" / "hopper_gray.jpg");
+    // 525 bytes whose header claims 11585 x 11585, cut inside the first row of 8 x 8 blocks.
+    auto claiming = [&](uint16_t side)
+    {
+        std::vector<uint8_t> bytes =
+            Orv::Testing::JpegClaimingSide(std::vector<uint8_t>(grey.begin(), grey.end()), side, 525);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    WriteBytes(Media() / "huge.jpg", claiming(11585));
+    cImage* huge = Image(Engine::LoadImage("huge.jpg"));
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{"Image huge.jpg is too large, resizing to 4096x4096"});
+    EXPECT_EQ(huge->GetWidth(), 4096);
+    EXPECT_EQ(huge->GetHeight(), 4096);
+    EXPECT_TRUE(huge->HasTransparency());
+    // Eight rows of data reach three rows of the reduced picture (the third in part); the rest is
+    // clear.
+    Pixels texture = Texture(huge);
+    ASSERT_EQ(texture.size(), size_t{4096} * 4096 * 4);
+    for (uint32_t y = 0; y < 3; y++)
+        EXPECT_TRUE(huge->GetAlphaMaskBit(0, static_cast<int>(y)) && huge->GetAlphaMaskBit(4095, static_cast<int>(y)))
+            << y;
+    EXPECT_TRUE(std::all_of(texture.begin() + 4096 * 3 * 4, texture.end(), [](uint8_t b) { return b == 0; }));
+
+    // Resized on request (with black as alpha, which has rows to work on too): a claim of 6000 x
+    // 6000 at a quarter is 1500 x 1500, where the eight rows make two.
+    WriteBytes(Media() / "large.jpg", claiming(6000));
+    cImage* quarter = Image(Engine::LoadImageResized("large.jpg", 0.25f, 0.25f, 1));
+    ASSERT_NE(quarter, nullptr);
+    EXPECT_EQ(quarter->GetWidth(), 1500);
+    texture = Texture(quarter);
+    ASSERT_EQ(texture.size(), size_t{1500} * 1500 * 4);
+    for (uint32_t y = 0; y < 2; y++) EXPECT_TRUE(quarter->GetAlphaMaskBit(100, static_cast<int>(y))) << y;
+    EXPECT_TRUE(std::all_of(texture.begin() + 1500 * 2 * 4, texture.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{});
+
+    // Within the device's limit the picture keeps its size, and the rows below the data are
+    // cleared even in a buffer that held another picture: a white one deleted, whose memory comes
+    // back as the spare through the next load.
+    WritePng("white.png", 1024, 1024, Solid(1024, 1024, {255, 255, 255, 255}));
+    WritePng("dot.png", 1, 1, Solid(1, 1, {1, 2, 3, 255}));
+    Engine::DeleteImage(Engine::LoadImage("white.png"));
+    Engine::LoadImage("dot.png");
+    WriteBytes(Media() / "cut.jpg", claiming(1024));
+    cImage* cut = Image(Engine::LoadImage("cut.jpg"));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->GetWidth(), 1024);
+    EXPECT_EQ(cut->GetHeight(), 1024);
+    texture = Texture(cut);
+    ASSERT_EQ(texture.size(), size_t{1024} * 1024 * 4);
+    for (size_t i = 3; i < size_t{1024} * 8 * 4; i += 4) ASSERT_EQ(texture[i], 255) << i / 4;
+    EXPECT_TRUE(std::all_of(texture.begin() + 1024 * 8 * 4, texture.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(cut->HasTransparency());
+    EXPECT_EQ(TakeReportedLines(), std::vector<std::string>{});
 }
 
 TEST_F(ImageTest, LoadImageResizedResamplesAndScalesItsSubImages)

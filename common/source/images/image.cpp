@@ -87,6 +87,9 @@ DecodedImage TakeSpare()
     return picture;
 }
 
+// The rows of a decoded picture that can hold anything but zero; rule work stops there.
+uint32_t RowsWithData(const DecodedImage& picture) { return std::min(picture.height, picture.rowsWithData); }
+
 bool IsGifName(const cString& name)
 {
     int dot = name.RevFind('.');
@@ -282,6 +285,7 @@ bool cImage::Load(const char* file, bool blackIsAlpha)
     DecodedImage picture = TakeSpare();
     // A GIF's frames are never mipmapped, so only other pictures ask for room to pad.
     picture.roomForPowerOfTwo = NeedsPowerOfTwo(TextureFlagsFromDefaults(kFormatRGBA));
+    picture.leaveRowsPastData = true; // the upload clears them when it does not resize
     if (!DecodeFile(file, true, picture))
     {
         KeepSpare(picture.pixels);
@@ -290,7 +294,7 @@ bool cImage::Load(const char* file, bool blackIsAlpha)
     if (blackIsAlpha)
     {
         m_bBlackIsAlpha = true;
-        ApplyBlackIsAlpha(picture.pixels.data(), picture.width, picture.height);
+        ApplyBlackIsAlpha(picture.pixels.data(), picture.width, RowsWithData(picture));
         picture.opaque = false;
     }
     if (!UploadDecoded(picture)) return false;
@@ -303,6 +307,7 @@ bool cImage::LoadResized(const char* file, float scaleX, float scaleY, bool blac
     if (!file) file = "";
     ResetForLoad();
     DecodedImage picture = TakeSpare();
+    picture.leaveRowsPastData = true; // the resample never reads them
     const BuiltinImage* builtin = FindBuiltinImage(file);
     if (builtin)
     {
@@ -319,7 +324,7 @@ bool cImage::LoadResized(const char* file, float scaleX, float scaleY, bool blac
         KeepSpare(picture.pixels);
         return Substitute();
     }
-    if (blackIsAlpha && !builtin) ApplyBlackIsAlpha(picture.pixels.data(), picture.width, picture.height);
+    if (blackIsAlpha && !builtin) ApplyBlackIsAlpha(picture.pixels.data(), picture.width, RowsWithData(picture));
 
     int newWidth = ScaledSide(picture.width, scaleX);
     int newHeight = ScaledSide(picture.height, scaleY);
@@ -337,7 +342,7 @@ bool cImage::LoadResized(const char* file, float scaleX, float scaleY, bool blac
     resized.height = static_cast<uint32_t>(newHeight);
     resized.pixels.resize(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 4);
     ResampleRGBA(picture.pixels.data(), picture.width, picture.height, resized.pixels.data(), resized.width,
-                 resized.height);
+                 resized.height, picture.rowsWithData);
     const uint32_t fileWidth = picture.width;
     KeepSpare(picture.pixels);
     if (!UploadDecoded(resized)) return false;
@@ -405,13 +410,14 @@ bool cImage::UploadDecoded(DecodedImage& picture)
         return false;
     }
     return Upload(static_cast<int>(picture.width), static_cast<int>(picture.height), nullptr, &picture.pixels,
-                  kFormatRGBA, picture.opaque);
+                  kFormatRGBA, picture.opaque, picture.rowsWithData);
 }
 
 // The pixels are either borrowed (pixels) or given up by the caller (owned). A picture in a buffer
 // of its own is resized, padded and handed to the renderer in that buffer, so a load takes no
 // picture-sized memory beyond the one buffer it decoded into.
-bool cImage::Upload(int width, int height, const uint8_t* pixels, PixelBuffer* owned, uint32_t format, bool opaque)
+bool cImage::Upload(int width, int height, const uint8_t* pixels, PixelBuffer* owned, uint32_t format, bool opaque,
+                    uint32_t rowsWithData)
 {
     m_iWidth = width;
     m_iHeight = height;
@@ -435,13 +441,20 @@ bool cImage::Upload(int width, int height, const uint8_t* pixels, PixelBuffer* o
         m_fScale = static_cast<float>(newWidth) / static_cast<float>(width);
         PixelBuffer resized(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * 4);
         ResampleRGBA(picture, static_cast<uint32_t>(width), static_cast<uint32_t>(height), resized.data(),
-                     static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight));
+                     static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight), rowsWithData);
         KeepSpare(buffer);
         buffer.swap(resized);
         owned = &buffer;
         picture = buffer.data();
         m_iWidth = width = newWidth;
         m_iHeight = height = newHeight;
+    }
+    else if (owned && rowsWithData < static_cast<uint32_t>(height))
+    {
+        // Left unwritten by the decoder for a resize, which this picture does not need.
+        const size_t rowBytes = static_cast<size_t>(width) * 4;
+        std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(rowBytes * rowsWithData),
+                  buffer.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(height)), uint8_t{0});
     }
 
     const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);

@@ -119,7 +119,8 @@ public:
 private:
     void ResetForLoad();
     uint32_t TextureFlagsFromDefaults(uint32_t format) const;
-    bool Upload(int width, int height, const uint8_t* pixels, PixelBuffer* owned, uint32_t format, bool opaque);
+    bool Upload(int width, int height, const uint8_t* pixels, PixelBuffer* owned, uint32_t format, bool opaque,
+                uint32_t rowsWithData = UINT32_MAX);
     bool LoadBuiltin(const struct BuiltinImage& builtin);
     bool LoadMissing();
     bool Substitute();

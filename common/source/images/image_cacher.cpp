@@ -129,7 +129,7 @@ void ImageCacher::RunPreCache(const PreCacheJob& job)
     }
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     ResampleRGBA(source.pixels.data(), source.width, source.height, pixels.data(), static_cast<uint32_t>(width),
-                 static_cast<uint32_t>(height));
+                 static_cast<uint32_t>(height), source.rowsWithData);
     std::vector<uint8_t> png;
     cString cachedName;
     CachedName(job.file.GetStr(), job.scaleX, job.scaleY, cachedName);

@@ -54,9 +54,7 @@ bool LoadPictureFile(const char* name, DecodedImage& out)
     {
         ReportErrorF("Failed to load image: %s", name);
         // The buffer's memory stays with the caller for the next picture.
-        out.width = out.height = 0;
-        out.pixels.clear();
-        out.opaque = false;
+        ClearDecodedPixels(out);
     }
     return ok;
 }

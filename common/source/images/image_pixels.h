@@ -12,9 +12,11 @@ namespace Orv
 // Separable box resampler in fixed point (1024 sub-units per source pixel): the horizontal pass
 // first, then the vertical one. Colour is averaged only over covered pixels that are not fully
 // transparent, so the black behind invisible pixels does not bleed into visible edges; alpha is
-// averaged over all covered pixels. Sizes must be at least 1.
+// averaged over all covered pixels. Sizes must be at least 1. When the source rows from
+// srcRowsWithData down are known to be all zero, the work over them is skipped: the result is
+// the same.
 void ResampleRGBA(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint8_t* dst, uint32_t dstWidth,
-                  uint32_t dstHeight);
+                  uint32_t dstHeight, uint32_t srcRowsWithData = UINT32_MAX);
 
 // The side of a resampled picture: side times scale rounded to the nearest integer, at least 1.
 // Scales come from games and from the image cache's queue, so a product with no integer value

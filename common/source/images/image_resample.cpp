@@ -90,14 +90,24 @@ void ResampleLines(const TapTable& table, uint32_t count, const uint8_t* src, si
 } // namespace
 
 void ResampleRGBA(const uint8_t* src, uint32_t srcWidth, uint32_t srcHeight, uint8_t* dst, uint32_t dstWidth,
-                  uint32_t dstHeight)
+                  uint32_t dstHeight, uint32_t srcRowsWithData)
 {
     if (!srcWidth || !srcHeight || !dstWidth || !dstHeight) return;
-    std::vector<uint8_t> between(static_cast<size_t>(dstWidth) * srcHeight * 4);
-    ResampleLines(BuildTaps(srcWidth, dstWidth), srcHeight, src, size_t{srcWidth} * 4, 4, between.data(),
-                  size_t{dstWidth} * 4, 4);
-    ResampleLines(BuildTaps(srcHeight, dstHeight), dstWidth, between.data(), 4, size_t{dstWidth} * 4, dst, 4,
-                  size_t{dstWidth} * 4);
+    const uint32_t dataRows = std::min(srcHeight, srcRowsWithData);
+    TapTable vertical = BuildTaps(srcHeight, dstHeight);
+    // A destination row made only of zero rows is zero itself (no colour weight, no alpha). Taps
+    // move down with the destination row, so such rows are the last ones.
+    uint32_t dstRows = dstHeight;
+    while (dstRows > 0 && vertical.taps[vertical.first[dstRows - 1]].source >= dataRows) dstRows--;
+    const uint32_t usedRows = dstRows ? vertical.taps[vertical.first[dstRows] - 1].source + 1 : 0;
+    vertical.first.resize(size_t{dstRows} + 1);
+
+    // Rows used past the data stay zero, as the horizontal pass would leave them.
+    std::vector<uint8_t> between(static_cast<size_t>(dstWidth) * usedRows * 4);
+    ResampleLines(BuildTaps(srcWidth, dstWidth), std::min(usedRows, dataRows), src, size_t{srcWidth} * 4, 4,
+                  between.data(), size_t{dstWidth} * 4, 4);
+    ResampleLines(vertical, dstWidth, between.data(), 4, size_t{dstWidth} * 4, dst, 4, size_t{dstWidth} * 4);
+    std::fill(dst + size_t{dstWidth} * dstRows * 4, dst + size_t{dstWidth} * dstHeight * 4, uint8_t{0});
 }
 
 int ScaledSide(uint32_t side, float scale)

@@ -23,11 +23,12 @@ constexpr uint64_t kMaxDecodePixels = uint64_t{1} << 27; // 512 MiB of RGBA
 
 // A GIF's canvas is composed and uploaded whole whenever its animation moves on, so its size
 // bounds the time of every step as well as the memory; each frame costs its rectangle (and the
-// canvas when it fills it first). Both are bounded.
+// canvas when it fills it first, and the rectangle of the frame before when it restores that).
+// Both are bounded.
 struct GifLimits
 {
     uint64_t canvasPixels = uint64_t{1} << 24;    // 4096 x 4096, 64 MiB of RGBA
-    uint64_t framePixels = uint64_t{1} << 28;     // all frames' rectangles and fills together
+    uint64_t framePixels = uint64_t{1} << 28;     // all frames' rectangles, fills and restores together
     uint64_t compressedBytes = uint64_t{1} << 28; // all frames together
 };
 
@@ -40,18 +41,37 @@ struct DecodedImage
     PixelBuffer pixels;
     // Set by the decoder when the file's format has no alpha, so every alpha is 255.
     bool opaque = false;
+    // Rows from this one down are all zero (transparent black): the file's data ended above them.
+    // Work over them may be skipped, since its result is known.
+    uint32_t rowsWithData = UINT32_MAX;
+    // Set by a caller that clears those rows itself when it needs them: the decoder then leaves
+    // them unwritten, so a picture that is only resized never touches memory no data reaches.
+    bool leaveRowsPastData = false;
     // Set by the caller that pads the picture to power-of-two sides afterwards: the decoder then
     // reserves room for the padded texture, so padding in place needs no second buffer.
     bool roomForPowerOfTwo = false;
 };
 
+// What the frame before this one asks to be done with its rectangle once it has been shown.
+enum class GifRestore : uint8_t
+{
+    None,   // left in place
+    Clear,  // filled with fillColour, the background made transparent
+    Pixels, // put back as it was before that frame was drawn
+};
+
 // What a frame changes on the canvas the frame before it left: first a fill of the whole canvas
-// when fill is set (always for the first frame), then its rectangle (clipped to the screen,
-// possibly empty) as the canvas shows it after the frame.
+// when fill is set (always for the first frame, and only for it); else, when restore says so, the
+// rectangle of the frame before is cleared or put back; then its own rectangle (clipped to the
+// screen, possibly empty) as the canvas shows it after the frame. A restore that the frame's own
+// rectangle covers is left out, since the rectangle overwrites it anyway.
 struct GifFrame
 {
     bool fill = false;
-    uint8_t fillColour[4] = {0, 0, 0, 0};
+    uint8_t fillColour[4] = {0, 0, 0, 0}; // of the fill, or of a GifRestore::Clear
+    GifRestore restore = GifRestore::None;
+    uint32_t restoreX = 0, restoreY = 0, restoreWidth = 0, restoreHeight = 0;
+    std::vector<uint8_t> restoreCompressed; // GifRestore::Pixels: the rectangle's RGBA rows, zlib level 1
     uint32_t x = 0, y = 0, width = 0, height = 0;
     std::vector<uint8_t> compressed; // the rectangle's RGBA rows, zlib level 1
     float delay = 0.1f;              // seconds

@@ -4,11 +4,14 @@
 // The canvas is the logical screen, filled with the background colour before the first frame
 // (see-through when that frame has a transparent index, and without a global colour table).
 // Frames are read row by row into it through their colour table; pixels of the transparent
-// index keep what was there. After each frame the frame's rectangle of the canvas is stored
-// compressed, with the fill that came before it if any, so the work and memory of a frame follow
-// its rectangle, not the screen's size. Frames reaching outside the screen are clipped, frames
-// entirely outside it are skipped unread, and screens or frame totals beyond the bounds in
-// image_decode.h are refused.
+// index keep what was there. Once a frame has been shown, its disposal method acts on its own
+// rectangle before the next frame is drawn: 2 clears it to the background made transparent, 3
+// puts back what was there before the frame (kept from just before it was drawn, its rectangle
+// only); any other value leaves it. After each frame the frame's rectangle of the canvas is stored compressed,
+// with the first frame's fill or the restore of the frame before, so the work and memory of a
+// frame follow its rectangle, not the screen's size. Frames reaching outside the screen are
+// clipped, frames entirely outside it are skipped unread, and screens or frame totals beyond the
+// bounds in image_decode.h are refused.
 #include "common/source/base/error_report.h"
 #include "image_decode.h"
 
@@ -126,6 +129,65 @@ void FillCanvas(uint8_t* canvas, size_t bytes, const uint8_t colour[4])
     for (size_t i = 0; i < bytes; i += 4) memcpy(canvas + i, colour, 4);
 }
 
+// A rectangle that lies on the canvas, its rows packed one after another in a buffer.
+struct Rect
+{
+    uint32_t x = 0, y = 0, width = 0, height = 0;
+
+    bool Empty() const { return width == 0 || height == 0; }
+    size_t Bytes() const { return size_t{width} * height * 4; }
+    bool Within(uint32_t canvasWidth, uint32_t canvasHeight) const
+    {
+        return uint64_t{x} + width <= canvasWidth && uint64_t{y} + height <= canvasHeight;
+    }
+    bool Covers(const Rect& other) const
+    {
+        return !Empty() && x <= other.x && y <= other.y && uint64_t{x} + width >= uint64_t{other.x} + other.width &&
+               uint64_t{y} + height >= uint64_t{other.y} + other.height;
+    }
+};
+
+void CopyFromCanvas(const uint8_t* canvas, uint32_t canvasWidth, const Rect& rect, uint8_t* packed)
+{
+    const size_t rowBytes = size_t{rect.width} * 4;
+    for (uint32_t y = 0; y < rect.height; y++)
+        memcpy(packed + y * rowBytes, canvas + ((size_t{rect.y} + y) * canvasWidth + rect.x) * 4, rowBytes);
+}
+
+void CopyToCanvas(const uint8_t* packed, const Rect& rect, uint8_t* canvas, uint32_t canvasWidth)
+{
+    const size_t rowBytes = size_t{rect.width} * 4;
+    for (uint32_t y = 0; y < rect.height; y++)
+        memcpy(canvas + ((size_t{rect.y} + y) * canvasWidth + rect.x) * 4, packed + y * rowBytes, rowBytes);
+}
+
+void FillOnCanvas(const Rect& rect, const uint8_t colour[4], uint8_t* canvas, uint32_t canvasWidth)
+{
+    for (uint32_t y = 0; y < rect.height; y++)
+        FillCanvas(canvas + ((size_t{rect.y} + y) * canvasWidth + rect.x) * 4, size_t{rect.width} * 4, colour);
+}
+
+Rect FrameRect(const GifFrame& frame) { return Rect{frame.x, frame.y, frame.width, frame.height}; }
+Rect RestoreRect(const GifFrame& frame)
+{
+    return Rect{frame.restoreX, frame.restoreY, frame.restoreWidth, frame.restoreHeight};
+}
+
+// What a frame asked to be done with its rectangle once shown, waiting for the next frame.
+struct Disposal
+{
+    GifRestore restore = GifRestore::None;
+    Rect rect;
+    PixelBuffer previous; // GifRestore::Pixels: the rectangle as it was before the frame
+};
+
+GifRestore RestoreForMethod(int method)
+{
+    if (method == 2) return GifRestore::Clear;
+    if (method == 3) return GifRestore::Pixels;
+    return GifRestore::None;
+}
+
 enum class Outcome
 {
     Parsed,
@@ -161,7 +223,11 @@ Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits, 
         const GifColorType& colour = gif->SColorMap->Colors[gif->SBackGroundColor];
         background = Colour{{colour.Red, colour.Green, colour.Blue, 255}};
     }
+    // Disposal 2 clears to the background seen through, as the first frame's fill is where that
+    // frame is see-through.
+    const Colour clear{{background.rgba[0], background.rgba[1], background.rgba[2], 0}};
     PixelBuffer rectangle;
+    Disposal disposal;
 
     std::vector<GifPixelType> row;
     FrameState state;
@@ -186,11 +252,23 @@ Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits, 
 
         if (DGifGetImageDesc(gif) == GIF_ERROR) return Outcome::Broken;
         GifFrame frame;
-        frame.fill = out.frames.empty() || state.disposal == 2;
+        frame.fill = out.frames.empty();
         ClipToScreen(gif->Image, screenWidth, screenHeight, frame);
-        // A frame costs its rectangle, and the whole canvas when it fills it first: that is the
-        // work of reading it now and of showing it at every turn of the animation.
-        framePixels += uint64_t{frame.width} * frame.height + (frame.fill ? canvasPixels : 0);
+        const Rect rect = FrameRect(frame);
+        // The frame before has been shown: its disposal acts on the canvas now. A player needs it
+        // too, unless this frame's rectangle, stored as the canvas shows it afterwards, covers it.
+        const bool restoring = !frame.fill && disposal.restore != GifRestore::None && !disposal.rect.Empty();
+        if (restoring && !rect.Covers(disposal.rect))
+        {
+            frame.restore = disposal.restore;
+            frame.restoreX = disposal.rect.x, frame.restoreY = disposal.rect.y;
+            frame.restoreWidth = disposal.rect.width, frame.restoreHeight = disposal.rect.height;
+        }
+        // A frame costs its rectangle, the whole canvas when it fills it first, and the rectangle
+        // it restores: that is the work of reading it now and of showing it at every turn of the
+        // animation.
+        framePixels += uint64_t{frame.width} * frame.height + (frame.fill ? canvasPixels : 0) +
+                       uint64_t{frame.restoreWidth} * frame.restoreHeight;
         if (framePixels > limits.framePixels) return Outcome::TooLarge;
         // Made at the first frame: a file that is all header and no frame (common among damaged
         // ones) should not cost a canvas of the size the header claims.
@@ -202,18 +280,36 @@ Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits, 
             if (state.transparent >= 0) frame.fillColour[3] = 0;
             FillCanvas(canvas.data(), canvas.size(), frame.fillColour);
         }
+        if (restoring && disposal.restore == GifRestore::Clear)
+        {
+            if (frame.restore == GifRestore::Clear) memcpy(frame.fillColour, clear.rgba, 4);
+            FillOnCanvas(disposal.rect, clear.rgba, canvas.data(), screenWidth);
+        }
+        if (restoring && disposal.restore == GifRestore::Pixels)
+        {
+            CopyToCanvas(disposal.previous.data(), disposal.rect, canvas.data(), screenWidth);
+            if (frame.restore == GifRestore::Pixels)
+                CompressPixels(disposal.previous.data(), disposal.rect.Bytes(), frame.restoreCompressed);
+        }
+
+        // This frame's own disposal waits for the next frame; restoring to what was there before
+        // needs that now, and only under the rectangle.
+        disposal.restore = RestoreForMethod(state.disposal);
+        disposal.rect = rect;
+        if (disposal.restore == GifRestore::Pixels && !rect.Empty())
+        {
+            disposal.previous.resize(rect.Bytes());
+            CopyFromCanvas(canvas.data(), screenWidth, rect, disposal.previous.data());
+        }
         if (!ReadFrame(gif, state, canvas, screenWidth, screenHeight, row)) return Outcome::Broken;
 
         // Only the rectangle is kept: the canvas outside it is what the frame before left, or
         // the fill.
-        const size_t rowBytes = size_t{frame.width} * 4;
-        rectangle.resize(rowBytes * frame.height);
-        for (uint32_t y = 0; y < frame.height; y++)
-            memcpy(rectangle.data() + y * rowBytes, canvas.data() + ((size_t{frame.y} + y) * screenWidth + frame.x) * 4,
-                   rowBytes);
+        rectangle.resize(rect.Bytes());
+        CopyFromCanvas(canvas.data(), screenWidth, rect, rectangle.data());
         if (!rectangle.empty()) CompressPixels(rectangle.data(), rectangle.size(), frame.compressed);
         frame.delay = static_cast<float>(state.delay) / 100.0f;
-        compressedBytes += frame.compressed.size();
+        compressedBytes += frame.compressed.size() + frame.restoreCompressed.size();
         if (compressedBytes > limits.compressedBytes) return Outcome::TooLarge;
         if (out.frames.size() == out.frames.capacity())
             out.frames.reserve(out.frames.capacity() + out.frames.capacity() / 2);
@@ -232,15 +328,34 @@ Outcome WalkRecords(GifFileType* gif, DecodedGif& out, const GifLimits& limits, 
 bool ApplyGifFrame(const GifFrame& frame, uint8_t* canvas, uint32_t canvasWidth, uint32_t canvasHeight,
                    PixelBuffer& scratch)
 {
-    if (frame.fill) FillCanvas(canvas, size_t{canvasWidth} * canvasHeight * 4, frame.fillColour);
-    if (frame.width == 0 || frame.height == 0) return true;
-    if (uint64_t{frame.x} + frame.width > canvasWidth || uint64_t{frame.y} + frame.height > canvasHeight) return false;
-    const size_t rowBytes = size_t{frame.width} * 4;
-    scratch.resize(rowBytes * frame.height);
+    if (frame.fill)
+    {
+        FillCanvas(canvas, size_t{canvasWidth} * canvasHeight * 4, frame.fillColour);
+    }
+    else if (frame.restore != GifRestore::None)
+    {
+        const Rect restore = RestoreRect(frame);
+        if (!restore.Within(canvasWidth, canvasHeight)) return false;
+        if (frame.restore == GifRestore::Clear)
+        {
+            FillOnCanvas(restore, frame.fillColour, canvas, canvasWidth);
+        }
+        else
+        {
+            scratch.resize(restore.Bytes());
+            if (!DecompressPixels(frame.restoreCompressed.data(), frame.restoreCompressed.size(), scratch.data(),
+                                  scratch.size()))
+                return false;
+            CopyToCanvas(scratch.data(), restore, canvas, canvasWidth);
+        }
+    }
+    const Rect rect = FrameRect(frame);
+    if (rect.Empty()) return true;
+    if (!rect.Within(canvasWidth, canvasHeight)) return false;
+    scratch.resize(rect.Bytes());
     if (!DecompressPixels(frame.compressed.data(), frame.compressed.size(), scratch.data(), scratch.size()))
         return false;
-    for (uint32_t y = 0; y < frame.height; y++)
-        memcpy(canvas + ((size_t{frame.y} + y) * canvasWidth + frame.x) * 4, scratch.data() + y * rowBytes, rowBytes);
+    CopyToCanvas(scratch.data(), rect, canvas, canvasWidth);
     return true;
 }
 

@@ -27,6 +27,11 @@ struct JpegErrorManager
 {
     jpeg_error_mgr base;
     jmp_buf jump;
+    void (*emitStandard)(j_common_ptr info, int level);
+    // Where the first scan's data ran out, when it did: the row of blocks (iMCU row) the library
+    // was reading. Nothing in the file can reach the rows below it.
+    bool ended;
+    JDIMENSION endedInRow;
 };
 
 void AbandonDecode(j_common_ptr info)
@@ -42,11 +47,32 @@ void AbandonDecode(j_common_ptr info)
 // Warnings (a file that ends early decodes as far as it goes) would otherwise go to the console.
 void SilenceMessage(j_common_ptr) {}
 
+// The Huffman decoder warns when it needs bits and finds a marker instead; an end-of-image
+// marker there (the file's own, or the one a source hands over at the end of the file) means the
+// data has ended. An arithmetic decoder gives no such sign: decoding on with zeros past the last
+// byte is its format's own rule, so its rows are all the file's. A later scan of a progressive or
+// multi-scan file may bring rows (or colours) an earlier, shorter one did not, so only an end
+// inside the first scan bounds what the file holds.
+void NoteMessage(j_common_ptr info, int level)
+{
+    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    manager->emitStandard(info, level);
+    if (level >= 0 || !info->is_decompressor || manager->ended || manager->base.msg_code != JWRN_HIT_MARKER) return;
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->unread_marker != JPEG_EOI || decompress->input_scan_number != 1) return;
+    manager->ended = true;
+    manager->endedInRow = decompress->input_iMCU_row;
+}
+
 void InstallErrorManager(jpeg_common_struct* info, JpegErrorManager* manager)
 {
     info->err = jpeg_std_error(&manager->base);
     manager->base.error_exit = AbandonDecode;
     manager->base.output_message = SilenceMessage;
+    manager->emitStandard = manager->base.emit_message;
+    manager->base.emit_message = NoteMessage;
+    manager->ended = false;
+    manager->endedInRow = 0;
 }
 
 // A source that reads the file as the library asks for more, in place of a copy of the whole file
@@ -187,10 +213,20 @@ bool ReadJpeg(jpeg_decompress_struct* info, JpegErrorManager* manager, JpegRead*
     const bool adobeInverted = info->saw_Adobe_marker;
     DecodedImage& out = *read->out;
     SizeDecodedPixels(out, width, height);
-    out.opaque = true;
     const size_t stride = size_t{width} * 4;
+    // Rows below the one of blocks where the data ran out hold nothing of the file: the library
+    // would make them up from no data, at the cost of a whole picture for a file of a few hundred
+    // bytes claiming a huge one. The output is never scaled, so a row of blocks is eight pixel
+    // rows per vertical sampling step.
+    const JDIMENSION rowsPerBlockRow = static_cast<JDIMENSION>(info->max_v_samp_factor) * DCTSIZE;
+    auto rowsWithData = [&]() -> JDIMENSION
+    {
+        if (!manager->ended) return height;
+        return static_cast<JDIMENSION>(
+            std::min<uint64_t>(height, (uint64_t{manager->endedInRow} + 1) * rowsPerBlockRow));
+    };
     if (!direct) read->row.resize(size_t{width} * static_cast<size_t>(components));
-    while (info->output_scanline < height)
+    while (info->output_scanline < rowsWithData())
     {
         uint8_t* dst = out.pixels.data() + size_t{info->output_scanline} * stride;
         if (direct)
@@ -206,10 +242,22 @@ bool ReadJpeg(jpeg_decompress_struct* info, JpegErrorManager* manager, JpegRead*
         if (jpeg_read_scanlines(info, &row, 1) != 1) break;
         ConvertRow(read->row.data(), components, adobeInverted, width, dst);
     }
-    // Rows the library never delivered are not left as whatever the buffer held before.
-    const size_t delivered = size_t{info->output_scanline} * stride;
-    std::fill(out.pixels.begin() + static_cast<std::ptrdiff_t>(delivered), out.pixels.end(), uint8_t{0});
-    jpeg_finish_decompress(info);
+    // The rows past the data are cleared, transparent: there is no picture there. (A read of
+    // several rows may have gone past them.)
+    const JDIMENSION delivered = std::min(info->output_scanline, rowsWithData());
+    if (!out.leaveRowsPastData)
+        std::fill(out.pixels.begin() + static_cast<std::ptrdiff_t>(size_t{delivered} * stride), out.pixels.end(),
+                  uint8_t{0});
+    out.opaque = delivered == height;
+    if (delivered < height)
+    {
+        out.rowsWithData = delivered;
+        jpeg_abort_decompress(info);
+    }
+    else
+    {
+        jpeg_finish_decompress(info);
+    }
     return true;
 }
 
