@@ -111,6 +111,21 @@ protected:
             {10, -inf, 110, 200, 10, 880, 100, 0xFFFF},
         };
     }
+    // Sets each far scissor on the object with setScissor(x1, y1, x2, y2) and checks the rectangle
+    // of the one draw that follows.
+    template <typename SetScissor> void ExpectFarScissorsClipWhereTheyEnd(SetScissor setScissor)
+    {
+        for (const FarScissor& c : FarScissors())
+        {
+            setScissor(c.x1, c.y1, c.x2, c.y2);
+            auto& draws = RenderFrame();
+            ASSERT_EQ(draws.size(), 1u);
+            const Orv::RenderState& state = draws[0].state;
+            EXPECT_EQ((std::array<int, 4>{state.scissorX, state.scissorY, state.scissorWidth, state.scissorHeight}),
+                      (std::array<int, 4>{c.x, c.y, c.width, c.height}))
+                << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2;
+        }
+    }
 
     RecordingRenderer* m_pRecorder = nullptr;
 };

@@ -99,16 +99,8 @@ TEST_F(TextDrawTest, FixedTextsIgnoreTheViewAndScissorsBecomePixels)
 TEST_F(TextDrawTest, ScissorsPastAnyIntClipOnlyWhereTheyEnd)
 {
     uint32_t id = MakeText("a");
-    for (const FarScissor& c : FarScissors())
-    {
-        Engine::SetTextScissor(id, c.x1, c.y1, c.x2, c.y2);
-        auto& draws = RenderFrame();
-        ASSERT_EQ(draws.size(), 1u);
-        const Orv::RenderState& state = draws[0].state;
-        EXPECT_EQ((std::array<int, 4>{state.scissorX, state.scissorY, state.scissorWidth, state.scissorHeight}),
-                  (std::array<int, 4>{c.x, c.y, c.width, c.height}))
-            << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2;
-    }
+    ExpectFarScissorsClipWhereTheyEnd([id](float x1, float y1, float x2, float y2)
+                                      { Engine::SetTextScissor(id, x1, y1, x2, y2); });
 }
 
 TEST_F(TextDrawTest, DefaultFontImagesApplyAtTheNextDrawAndRevertWhenDeleted)
