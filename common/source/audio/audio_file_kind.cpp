@@ -111,4 +111,15 @@ void ReportWhatRefusedAudioFileHolds(cFile& file, const char* fileName, eAudioLo
     if (!line.IsEmpty()) ReportWarning(line.GetStr());
 }
 
+void ReportOggRefused(cFile& file, const char* fileName, eAudioLoader loader, const cString& damage)
+{
+    if (!damage.IsEmpty())
+    {
+        ReportErrorF("Failed to read OGG file: %s - %s", fileName, damage.GetStr());
+        return;
+    }
+    ReportWhatRefusedAudioFileHolds(file, fileName, loader);
+    ReportErrorF("Failed to read OGG file: %s", fileName);
+}
+
 } // namespace Orv

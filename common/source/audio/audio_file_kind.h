@@ -20,4 +20,8 @@ enum class eAudioLoader
 // Called before the loader reports its error, so that the error stays the last message.
 void ReportWhatRefusedAudioFileHolds(cFile& file, const char* fileName, eAudioLoader loader);
 
+// The refusal of an OGG file the stream could not open: "Failed to read OGG file: <name>", with
+// " - <damage>" when the stream named the damage in its header, else after the warning above.
+void ReportOggRefused(cFile& file, const char* fileName, eAudioLoader loader, const cString& damage);
+
 } // namespace Orv

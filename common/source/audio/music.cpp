@@ -72,13 +72,8 @@ bool OrvMusicOGG::Load(const char* file)
     cString damage;
     if (!m_Stream.Open(&m_File, &damage))
     {
-        // A damaged header names its own damage; otherwise say what the file holds instead.
-        if (damage.IsEmpty()) ReportWhatRefusedAudioFileHolds(m_File, m_sFileName.GetStr(), eAudioLoader::OggMusic);
+        ReportOggRefused(m_File, m_sFileName.GetStr(), eAudioLoader::OggMusic, damage);
         m_File.Close();
-        if (damage.IsEmpty())
-            ReportErrorF("Failed to read OGG file: %s", m_sFileName.GetStr());
-        else
-            ReportErrorF("Failed to read OGG file: %s - %s", m_sFileName.GetStr(), damage.GetStr());
         return false;
     }
     m_Format.formatTag = Platform::kAudioFormatPCM;

@@ -71,15 +71,7 @@ bool LoadOgg(uint32_t id, const char* file)
     cString damage;
     if (!stream.Open(&input, &damage))
     {
-        if (damage.IsEmpty())
-        {
-            ReportWhatRefusedAudioFileHolds(input, name.GetStr(), eAudioLoader::OggSound);
-            ReportErrorF("Failed to read OGG file: %s", name.GetStr());
-        }
-        else
-        {
-            ReportErrorF("Failed to read OGG file: %s - %s", name.GetStr(), damage.GetStr());
-        }
+        ReportOggRefused(input, name.GetStr(), eAudioLoader::OggSound, damage);
         return false;
     }
     auto sound = std::make_unique<cSound>();
