@@ -6,11 +6,11 @@
 // Usage: audio_bench [seconds of streaming, default 10]
 #include "common/source/audio/music.h"
 #include "common/source/audio/ogg_stream.h"
-#include "common/source/engine.h"
 #include "platform/headless/source/headless.h"
 #include "platform/mixer/audio_mixer.h"
 #include "tests/support/headless_engine.h"
 #include "tests/support/ogg_encoder.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 #include <atomic>

@@ -18,9 +18,9 @@
 // Under valgrind --tool=callgrind --instr-atstart=no only the timed frames are instrumented.
 #include "common/source/core/frame_cycle.h"
 #include "common/source/core/shell.h"
-#include "common/source/engine.h"
 #include "common/source/sprites/sprite_manager.h"
 #include "renderer/renderer.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 #include <chrono>

@@ -15,13 +15,13 @@
 // Without a sound card the game would run silent; SDL's disk audio driver, writing to /dev/null, is
 // asked for unless SDL_AUDIODRIVER is set, so the mixer and the music stream work as they would with
 // a card.
-#include "common/source/core/app.h"
 #include "common/source/core/frame_cycle.h"
 #include "common/source/core/shell.h"
-#include "common/source/engine.h"
 #include "game/driver/gemrow_driver.h"
 #include "game/gemrow_state.h"
 #include "renderer/renderer.h"
+#include <brightloom/app.h>
+#include <brightloom/engine.h>
 
 #include <algorithm>
 #include <chrono>

@@ -8,12 +8,12 @@
 // header claims 11585 x 11585 pixels against the bare decode of the same file.
 //
 // Usage: image_load_bench [rounds] [nogif]   (default 20 rounds; nogif leaves out the GIF timings)
-#include "common/source/engine.h"
 #include "common/source/images/decode/image_decode.h"
 #include "common/source/images/image.h"
 #include "tests/support/gif_fixtures.h"
 #include "tests/support/headless_engine.h"
 #include "tests/support/jpeg_fixtures.h"
+#include <brightloom/engine.h>
 
 #include <jpeglib.h>
 #include <png.h>

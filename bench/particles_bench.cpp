@@ -13,10 +13,10 @@
 // by the global operator new, so a frame that allocates once the pools have grown shows. Where
 // the kernel offers no counter, `valgrind --tool=callgrind --instr-atstart=no` instruments only
 // the emitters' own frames: their total divided by frames x runs x particles is the figure.
-#include "common/source/engine.h"
 #include "common/source/particles/particle_emitter.h"
 #include "common/source/sprites/sprite_manager.h"
 #include "tests/support/headless_engine.h"
+#include <brightloom/engine.h>
 
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>

@@ -4,9 +4,9 @@
 // medians and their ratio are printed, and the write-back of the 1000 sprites on its own.
 //
 // Usage: physics_bench [rounds] [frames]   (default 7 rounds of 300 frames)
-#include "common/source/engine.h"
 #include "common/source/sprites/sprite_manager.h"
 #include "tests/support/headless_engine.h"
+#include <brightloom/engine.h>
 
 #include <box2d/box2d.h>
 

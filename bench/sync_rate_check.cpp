@@ -1,6 +1,6 @@
 // Holds SetSyncRate(60, 0) with the real clock for 2 seconds and prints the rate achieved.
 // Usage: sync_rate_check [fps] [seconds]
-#include "common/source/engine.h"
+#include <brightloom/engine.h>
 
 #include <cstdio>
 #include <cstdlib>

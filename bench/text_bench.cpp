@@ -7,8 +7,8 @@
 // Under `valgrind --tool=callgrind --instr-atstart=no` only the timed sections are counted, or
 // only one of them when a section is named (layout, string, text, sprite), so the instructions
 // of one section divided by rounds x 10,000 read as instructions per character.
-#include "common/source/engine.h"
 #include "tests/support/headless_engine.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 #include <chrono>

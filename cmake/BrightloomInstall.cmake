@@ -13,23 +13,8 @@ install(TARGETS brightloom_core brightloom_gl2 brightloom_sdl brightloom_headles
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/brightloom)
 
-# A game: the facade and the App it supplies. A tool or a test program: a back end to start the
-# engine on (the NullRenderer and the interface it implements) and the headless platform.
-set(_brightloom_public_headers
-  common/source/engine.h
-  common/source/core/app.h
-  common/source/base/orv_string.h
-  renderer/renderer.h
-  renderer/render_state.h
-  renderer/shader.h
-  renderer/shader_constants.h
-  renderer/null/null_renderer.h
-  platform/platform.h
-  platform/headless/source/headless.h)
-foreach(header IN LISTS _brightloom_public_headers)
-  get_filename_component(folder ${header} DIRECTORY)
-  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/brightloom/${folder})
-endforeach()
+# A game includes the facade and the App it supplies; every other header is private to the build.
+install(DIRECTORY include/brightloom DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 install(EXPORT BrightloomTargets NAMESPACE Brightloom:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Brightloom)
 

@@ -7,10 +7,10 @@
 // the record so memory stays flat over millions of runs. Set BRIGHTLOOM_ECHO=1 to see it.
 #pragma once
 
-#include "common/source/engine.h"
 #include "platform/headless/source/headless.h"
 #include "tests/support/fuzz_inputs.h"
 #include "tests/support/headless_engine.h"
+#include <brightloom/engine.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // or more for 2 x 2^n points; an arrow swaps two blocks with a half-second slide.
 //
 // Sections: [selection] [marking] [clearing] [release] [rows] [loop] [burst]
-#include "common/source/core/app.h"
-#include "common/source/engine.h"
 #include "game/gemrow_state.h"
+#include <brightloom/app.h>
+#include <brightloom/engine.h>
 
 #include <cstddef>
 #include <string>

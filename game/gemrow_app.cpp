@@ -1,8 +1,8 @@
 // Gemrow start-up and shutdown: the screen, the splash and the title, then every object play uses.
 // The order of the calls matters: the title is on screen (one Sync) while the rest loads.
-#include "common/source/core/app.h"
-#include "common/source/engine.h"
 #include "game/gemrow_state.h"
+#include <brightloom/app.h>
+#include <brightloom/engine.h>
 
 #include <cstdlib>
 

@@ -3,7 +3,8 @@
 
 Every project include is resolved to a file, and the file's layer must be one its includer may
 use:
-  - common/source/base/ includes nothing of ours but base/ itself;
+  - the public headers in include/brightloom/ and common/source/base/ include nothing of ours
+    but their own folder;
   - common/source/core/ uses base/, the facade (engine.h), the renderer interface and the platform,
     and no family: it reaches the families only through what they register with it;
   - a family (files/, window/, ...) uses base/, core/, engine.h, the renderer interface, the
@@ -54,7 +55,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 def layer_of(path):
     """The layer a root-relative file belongs to."""
-    if path == f"{ENGINE}/engine.h":
+    if path.startswith("include/brightloom/"):
         return "engine"
     if path.startswith(f"{ENGINE}/"):
         return path[len(ENGINE) + 1:].split("/")[0]
@@ -72,7 +73,7 @@ def layer_of(path):
 def allowed(source, layer, target):
     if target == layer:
         return True
-    if layer == "base":
+    if layer in ("base", "engine"):
         return False
     if target in ("opengl2", "platform-impl", "outside"):
         return False
@@ -88,6 +89,8 @@ def allowed(source, layer, target):
 
 
 def resolve(source, name):
+    if name.startswith("brightloom/"):
+        name = os.path.join("include", name)
     here = os.path.dirname(source)
     for candidate in (os.path.join(here, name), name):
         if os.path.isfile(os.path.join(ROOT, candidate)):
@@ -97,7 +100,7 @@ def resolve(source, name):
 
 def main():
     problems = []
-    for top in (ENGINE, "renderer"):
+    for top in ("include", ENGINE, "renderer"):
         for folder, _, files in os.walk(os.path.join(ROOT, top)):
             for file in sorted(files):
                 if not file.endswith((".h", ".cpp")):
@@ -113,7 +116,7 @@ def main():
                             continue
                         kind, name = match.groups()
                         where = f"{source}:{number}: {name}"
-                        if kind == "<":
+                        if kind == "<" and not name.startswith("brightloom/"):
                             if MACHINE_HEADER.match(name):
                                 problems.append(f"{where}: a machine header outside platform/")
                             continue

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the API reference in docs/api/ from common/source/engine.h: one page per family (the
+"""Writes the API reference in docs/api/ from include/brightloom/engine.h: one page per family (the
 header's banners), every function with the one-line description its declaration carries.
 
 Usage: scripts/gen-api-docs.py          write docs/api/
@@ -10,7 +10,7 @@ import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-HEADER = ROOT / "common/source/engine.h"
+HEADER = ROOT / "include/brightloom/engine.h"
 OUT = ROOT / "docs/api"
 RULE = re.compile(r"^\s*//-{20,}\s*$")
 BANNER = re.compile(r"^\s*//\s*\[([^\]]+)\]\s*$")
@@ -67,7 +67,7 @@ def cell(text):
 def render(intro, summaries, families):
     pages = {}
     index = ["# Brightloom API reference", "",
-             "Generated from `common/source/engine.h` by `scripts/gen-api-docs.py`; CI checks it is current.",
+             "Generated from `include/brightloom/engine.h` by `scripts/gen-api-docs.py`; CI checks it is current.",
              "", intro, "", "| Family | Functions | What it covers |", "|---|---|---|"]
     for family, functions in families.items():
         name = slug(family)

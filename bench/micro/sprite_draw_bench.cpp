@@ -1,8 +1,8 @@
 // The sprite draw path on the NullRenderer: a frame of N sprites through the per-frame update,
 // the collection and sort, the batching and the vertex building, with the upload the null back
 // end makes (a copy of the vertices). Items are sprites, so the rate reads as sprites per second.
-#include "common/source/engine.h"
 #include "tests/support/headless_engine.h"
+#include <brightloom/engine.h>
 
 #include <benchmark/benchmark.h>
 

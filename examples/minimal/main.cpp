@@ -1,7 +1,7 @@
 // The smallest Brightloom program: a window, a square that follows the pointer and a printed
 // line. Escape or closing the window ends it.
-#include "common/source/core/app.h"
-#include "common/source/engine.h"
+#include <brightloom/app.h>
+#include <brightloom/engine.h>
 
 #include <cstdlib>
 

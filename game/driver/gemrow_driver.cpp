@@ -2,8 +2,8 @@
 
 #include "common/source/core/shell.h"
 #include "common/source/display/display.h"
-#include "common/source/engine.h"
 #include "game/gemrow_state.h"
+#include <brightloom/engine.h>
 
 #include <cmath>
 

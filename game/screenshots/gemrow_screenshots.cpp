@@ -8,14 +8,14 @@
 // the system's; the targets come from the board itself (a group of three, found on the settled
 // board). A picture is the back buffer read just before it is presented. Pictures are written at
 // half size, which is plenty for a README. The program ends as a player would, with Escape.
-#include "common/source/core/app.h"
 #include "common/source/core/frame_cycle.h"
 #include "common/source/core/shell.h"
-#include "common/source/engine.h"
 #include "game/driver/gemrow_driver.h"
 #include "game/gemrow_state.h"
 #include "platform/platform.h"
 #include "renderer/renderer.h"
+#include <brightloom/app.h>
+#include <brightloom/engine.h>
 
 #include <png.h>
 

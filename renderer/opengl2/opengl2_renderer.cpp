@@ -4,8 +4,8 @@
 #include "common/source/base/error_report.h"
 #include "common/source/core/engine_context.h"
 #include "common/source/display/display.h"
-#include "common/source/engine.h"
 #include "platform/platform.h"
+#include <brightloom/engine.h>
 
 #include <cstdlib>
 #include <cstring>

@@ -2,8 +2,8 @@
 #include "opengl2_objects.h"
 
 #include "common/source/base/error_report.h"
-#include "common/source/engine.h"
 #include "renderer/renderer_checks.h"
+#include <brightloom/engine.h>
 
 #include <string>
 #include <vector>

@@ -3,13 +3,13 @@
 // a time. Shared by the scripted-play tests and the soak.
 #pragma once
 
-#include "common/source/core/app.h"
 #include "common/source/core/shell.h"
-#include "common/source/engine.h"
 #include "game/driver/gemrow_driver.h"
 #include "game/gemrow_state.h"
 #include "platform/headless/source/headless.h"
 #include "tests/support/headless_engine.h"
+#include <brightloom/app.h>
+#include <brightloom/engine.h>
 
 #include <filesystem>
 #include <string>

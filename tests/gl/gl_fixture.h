@@ -4,9 +4,9 @@
 
 #include "common/source/core/frame_cycle.h"
 #include "common/source/display/default_shaders.h"
-#include "common/source/engine.h"
 #include "platform/platform.h"
 #include "renderer/opengl2/opengl2.h"
+#include <brightloom/engine.h>
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // The format is fixed when the main window is created, and a process has one main window, so each
 // case starts the engine in a child process of its own.
 #include "common/source/core/frame_cycle.h"
-#include "common/source/engine.h"
 #include "platform/platform.h"
 #include "renderer/renderer.h"
+#include <brightloom/engine.h>
 
 #include <gtest/gtest.h>
 

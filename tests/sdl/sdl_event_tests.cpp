@@ -4,8 +4,8 @@
 // build.
 #include "common/source/core/frame_cycle.h"
 #include "common/source/core/shell.h"
-#include "common/source/engine.h"
 #include "platform/platform.h"
+#include <brightloom/engine.h>
 
 #include <SDL.h>
 #include <gtest/gtest.h>

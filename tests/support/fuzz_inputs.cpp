@@ -1,11 +1,11 @@
 #include "fuzz_inputs.h"
 
 #include "common/source/audio/music.h"
-#include "common/source/engine.h"
 #include "common/source/files/folders.h"
 #include "common/source/images/image.h"
 #include "common/source/window/main_window.h"
 #include "platform/headless/source/headless.h"
+#include <brightloom/engine.h>
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "headless_engine.h"
 
 #include "common/source/core/frame_cycle.h"
-#include "common/source/engine.h"
 #include "platform/headless/source/headless.h"
 #include "renderer/null/null_renderer.h"
+#include <brightloom/engine.h>
 
 namespace Orv::Testing
 {

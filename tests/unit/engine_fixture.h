@@ -3,9 +3,9 @@
 #pragma once
 
 #include "common/source/core/frame_cycle.h"
-#include "common/source/engine.h"
 #include "platform/headless/source/headless.h"
 #include "tests/support/headless_engine.h"
+#include <brightloom/engine.h>
 
 #include <gtest/gtest.h>
 

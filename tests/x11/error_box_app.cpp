@@ -4,8 +4,8 @@
 //
 // With ERROR_BOX_APP_MODE=signalled-first in the environment the program sends itself SIGTERM
 // just before the error, as a signal that arrives while the frame is still running would.
-#include "common/source/core/app.h"
-#include "common/source/engine.h"
+#include <brightloom/app.h>
+#include <brightloom/engine.h>
 
 #include <csignal>
 #include <cstdio>

@@ -7,8 +7,8 @@
 //   [facade]  LoadMusicOGG, PlayMusicOGG, ...
 #include "common/source/base/error_report.h"
 #include "common/source/core/engine_families.h"
-#include "common/source/engine.h"
 #include "music.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 

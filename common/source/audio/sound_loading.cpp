@@ -1,10 +1,10 @@
 // Loading sounds (WAV through the chunk walk, OGG decoded whole), the free-id walk, SaveSound.
 #include "audio_file_kind.h"
 #include "common/source/base/error_report.h"
-#include "common/source/engine.h"
 #include "common/source/files/file.h"
 #include "ogg_stream.h"
 #include "sound.h"
+#include <brightloom/engine.h>
 
 #include <cstring>
 #include <memory>

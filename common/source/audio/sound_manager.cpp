@@ -7,9 +7,9 @@
 #include "common/source/base/error_report.h"
 #include "common/source/core/engine_clock.h"
 #include "common/source/core/engine_families.h"
-#include "common/source/engine.h"
 #include "music.h"
 #include "sound.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // out of the error report onto the platform's debugger-output stream.
 #include "common/source/base/error_report.h"
 #include "common/source/base/random.h"
-#include "common/source/engine.h"
 #include "platform/platform.h"
+#include <brightloom/engine.h>
 
 namespace Orv
 {

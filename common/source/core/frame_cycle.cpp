@@ -9,7 +9,6 @@
 
 #include "common/source/base/error_report.h"
 #include "common/source/base/random.h"
-#include "common/source/engine.h"
 #include "engine_clock.h"
 #include "engine_families.h"
 #include "platform/platform.h"
@@ -17,6 +16,7 @@
 #include "renderer/renderer_selection.h"
 #include "renderer/shader_constants.h"
 #include "shell.h"
+#include <brightloom/engine.h>
 
 #include <cmath>
 #include <cstdlib>

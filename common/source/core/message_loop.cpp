@@ -2,8 +2,8 @@
 // next frame, and a frame runs only when none is waiting. The frame rate itself is held by the
 // engine's Sync inside App::Loop.
 #include "common/source/base/orv_string.h"
-#include "common/source/engine.h"
 #include "shell.h"
+#include <brightloom/engine.h>
 
 namespace Orv
 {

@@ -1,10 +1,10 @@
 // The window procedure: each raw window event from the platform goes to the families that take
 // events (input, the window's own state), then becomes a display update, a frame or a quit request.
-#include "common/source/engine.h"
 #include "engine_context.h"
 #include "engine_families.h"
 #include "renderer/renderer.h"
 #include "shell.h"
+#include <brightloom/engine.h>
 
 namespace Orv
 {

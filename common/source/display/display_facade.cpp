@@ -1,10 +1,10 @@
 // The [display] family of the facade: virtual resolution, aspect, device size, scissor, colours.
 #include "common/source/base/error_report.h"
 #include "common/source/core/engine_context.h"
-#include "common/source/engine.h"
 #include "display.h"
 #include "platform/platform.h"
 #include "renderer/renderer.h"
+#include <brightloom/engine.h>
 
 namespace Orv
 {

@@ -1,9 +1,9 @@
 // The [files] family of the facade: file ids over cFile.
 #include "common/source/base/error_report.h"
 #include "common/source/base/idmap.h"
-#include "common/source/engine.h"
 #include "file.h"
 #include "files_state.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 #include <climits>

@@ -5,10 +5,10 @@
 // A walk (GetFirstFile, then GetNextFile until "") continues over the listing it started on:
 // writing a file inside the walk marks the listing stale without cutting the walk short. Only a
 // count or first-name query in the middle of a walk rebuilds it, and that ends the walk.
-#include "common/source/engine.h"
 #include "files_state.h"
 #include "folders.h"
 #include "platform/platform.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 #include <atomic>

@@ -14,11 +14,11 @@
 #include "folders.h"
 
 #include "common/source/base/error_report.h"
-#include "common/source/engine.h"
 #include "file.h"
 #include "file_paths.h"
 #include "files_state.h"
 #include "platform/platform.h"
+#include <brightloom/engine.h>
 
 #include <cstring>
 #include <string>

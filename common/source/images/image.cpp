@@ -15,7 +15,6 @@
 #include "common/source/core/engine_clock.h"
 #include "common/source/core/engine_context.h"
 #include "common/source/core/engine_families.h"
-#include "common/source/engine.h"
 #include "common/source/files/file_paths.h"
 #include "common/source/files/folders.h"
 #include "common/source/images/builtin/builtin_images.h"
@@ -23,6 +22,7 @@
 #include "image_pixels.h"
 #include "renderer/render_state.h"
 #include "renderer/renderer.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 #include <cctype>

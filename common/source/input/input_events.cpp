@@ -5,9 +5,9 @@
 //   [keys]    the Windows key translation: sided modifiers, top-row and keypad digits
 //   [text]    typed text, one code point at a time
 //   [events]  the dispatch
-#include "common/source/engine.h"
 #include "input_state.h"
 #include "platform/platform.h"
+#include <brightloom/engine.h>
 
 namespace Orv
 {

@@ -1,6 +1,6 @@
 // The [input] family's facade: pointer, raw key and raw mouse queries. None changes state.
-#include "common/source/engine.h"
 #include "input_state.h"
+#include <brightloom/engine.h>
 
 namespace Orv
 {

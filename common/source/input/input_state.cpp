@@ -15,8 +15,8 @@
 #include "common/source/base/error_report.h"
 #include "common/source/core/engine_clock.h"
 #include "common/source/display/display.h"
-#include "common/source/engine.h"
 #include "platform/platform.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 #include <cmath>

@@ -11,9 +11,9 @@
 #include "common/source/base/error_report.h"
 #include "common/source/base/idmap.h"
 #include "common/source/core/engine_families.h"
-#include "common/source/engine.h"
 #include "common/source/images/image.h"
 #include "particle_emitter.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 #include <cmath>

@@ -9,10 +9,10 @@
 //   [areas]      GetSpriteInBox, GetSpriteInCircle
 //   [contacts]   GetPhysicsCollision and its point getters
 #include "common/source/base/error_report.h"
-#include "common/source/engine.h"
 #include "common/source/sprites/sprite_state.h"
 #include "common/source/sprites/view_2d.h"
 #include "physics_sprite.h"
+#include <brightloom/engine.h>
 
 #include <cmath>
 

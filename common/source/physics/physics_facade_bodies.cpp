@@ -9,8 +9,8 @@
 //   [motion]    velocities, forces, impulses, mass and centre of mass
 //   [contacts]  the touching contacts of one sprite
 #include "common/source/base/error_report.h"
-#include "common/source/engine.h"
 #include "physics_sprite.h"
+#include <brightloom/engine.h>
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // The sprite shape facade: shapes by type, shapes by coordinates (about the offset point, in
 // virtual units), extra shapes.
 #include "common/source/base/error_report.h"
-#include "common/source/engine.h"
 #include "physics_sprite.h"
+#include <brightloom/engine.h>
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // The world facade: scale, gravity, switches, island-solver threads, point forces and the
 // world's contact walk.
 #include "common/source/base/error_report.h"
-#include "common/source/engine.h"
 #include "physics_sprite.h"
 #include "platform/platform.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 //   [create]    one function pair per kind of joint
 //   [change]    limits, motors, mouse targets, springs, reaction forces
 #include "common/source/base/error_report.h"
-#include "common/source/engine.h"
 #include "physics_sprite.h"
+#include <brightloom/engine.h>
 
 #include <cmath>
 

@@ -9,10 +9,10 @@
 #include "common/source/core/engine_clock.h"
 #include "common/source/core/engine_context.h"
 #include "common/source/core/engine_families.h"
-#include "common/source/engine.h"
 #include "common/source/sprites/sprite_state.h"
 #include "physics_sprite.h"
 #include "platform/platform.h"
+#include <brightloom/engine.h>
 
 #include <cmath>
 

@@ -4,11 +4,11 @@
 // sprite_facade_appearance.cpp and sprite_facade_animation.cpp.
 #include "common/source/base/error_report.h"
 #include "common/source/base/idmap.h"
-#include "common/source/engine.h"
 #include "common/source/images/image.h"
 #include "sprite.h"
 #include "sprite_manager.h"
 #include "sprite_state.h"
+#include <brightloom/engine.h>
 
 #include "common/source/core/engine_families.h"
 

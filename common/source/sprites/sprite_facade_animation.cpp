@@ -1,6 +1,6 @@
 // The sprite facade: frame animation. Frames are numbered from 1 here, from 0 inside.
-#include "common/source/engine.h"
 #include "sprite.h"
+#include <brightloom/engine.h>
 
 namespace Orv
 {

@@ -1,10 +1,10 @@
 // The sprite facade: colour, images, transparency, flips, UVs, scissor, shader and the switches.
 #include "common/source/base/error_report.h"
 #include "common/source/base/saturate.h"
-#include "common/source/engine.h"
 #include "common/source/images/image.h"
 #include "sprite.h"
 #include "sprite_manager.h"
+#include <brightloom/engine.h>
 
 #include <cmath>
 

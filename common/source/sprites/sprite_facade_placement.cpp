@@ -1,9 +1,9 @@
 // The sprite facade: position, offset, angle, size, scale, depth and the coordinate helpers.
 #include "common/source/base/error_report.h"
 #include "common/source/base/saturate.h"
-#include "common/source/engine.h"
 #include "common/source/images/image.h"
 #include "sprite.h"
+#include <brightloom/engine.h>
 
 #include <cmath>
 

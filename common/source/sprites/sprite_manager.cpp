@@ -10,12 +10,12 @@
 #include "common/source/base/error_report.h"
 #include "common/source/base/radix_sort.h"
 #include "common/source/core/engine_context.h"
-#include "common/source/engine.h"
 #include "common/source/images/image.h"
 #include "renderer/renderer.h"
 #include "renderer/shader.h"
 #include "sprite.h"
 #include "view_2d.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 #include <cmath>

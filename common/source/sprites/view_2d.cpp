@@ -1,8 +1,8 @@
 // The 2D view: an offset and a zoom between world coordinates and the virtual screen, for every
 // item that follows the view, and the facade functions that set and convert through it.
 #include "view_2d.h"
-#include "common/source/engine.h"
 #include "sprite_state.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 

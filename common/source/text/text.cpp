@@ -10,7 +10,6 @@
 #include "common/source/core/engine_context.h"
 #include "common/source/display/default_shaders.h"
 #include "common/source/display/display.h"
-#include "common/source/engine.h"
 #include "common/source/images/image.h"
 #include "common/source/sprites/sprite.h"
 #include "common/source/sprites/sprite_manager.h"
@@ -18,6 +17,7 @@
 #include "renderer/renderer.h"
 #include "text_state.h"
 #include "text_truetype.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 #include <cmath>

@@ -11,12 +11,12 @@
 #include "common/source/base/error_report.h"
 #include "common/source/core/engine_families.h"
 #include "common/source/display/display.h"
-#include "common/source/engine.h"
 #include "common/source/images/image.h"
 #include "common/source/sprites/sprite.h"
 #include "text.h"
 #include "text_state.h"
 #include "text_truetype.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 #include <cassert>

@@ -2,9 +2,9 @@
 // (0-based); an index outside the text's characters is ignored silently. Positions are relative
 // to the text's position.
 #include "common/source/base/error_report.h"
-#include "common/source/engine.h"
 #include "common/source/sprites/sprite.h"
 #include "text.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 

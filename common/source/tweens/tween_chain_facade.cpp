@@ -1,11 +1,11 @@
 // The tween chain facade: creation, entries per kind (sprite, text, char, custom), play, pause, stop, clear, time and
 // deletion.
 #include "common/source/base/error_report.h"
-#include "common/source/engine.h"
 #include "common/source/sprites/sprite.h"
 #include "common/source/text/text.h"
 #include "tween.h"
 #include "tween_state.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 #include <cmath>

@@ -10,11 +10,11 @@
 //   [custom]    the same for custom tweens, and their current values
 //   [common]    update, duration, deletion, modes
 #include "common/source/base/error_report.h"
-#include "common/source/engine.h"
 #include "common/source/sprites/sprite.h"
 #include "common/source/text/text.h"
 #include "tween.h"
 #include "tween_state.h"
+#include <brightloom/engine.h>
 
 #include <cmath>
 

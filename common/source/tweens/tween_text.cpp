@@ -2,9 +2,9 @@
 // text lays itself out, clamps its colours and turns degrees into radians exactly as it does
 // when the game calls those setters itself. An instance never outlives its text (the text family
 // tells the tweens of every deletion), so the id always finds the target.
-#include "common/source/engine.h"
 #include "common/source/text/text.h"
 #include "tween.h"
+#include <brightloom/engine.h>
 
 namespace Orv
 {

@@ -13,12 +13,12 @@
 
 #include "common/source/core/engine_context.h"
 #include "common/source/core/shell.h"
-#include "common/source/engine.h"
 #include "common/source/files/file.h"
 #include "common/source/files/folders.h"
 #include "common/source/input/input_state.h"
 #include "platform/platform.h"
 #include "window_placement.h"
+#include <brightloom/engine.h>
 
 #include <algorithm>
 

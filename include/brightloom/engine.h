@@ -38,7 +38,7 @@ public:
     // [engine]
     //-------------------------------------------------------------------------
     static void InitGraphics(void* window, int renderMode, int reserved); // start on a window; mode 3 = no rendering
-    static void InitGraphicsOn(Renderer* renderer); // start on a given back end (tests and tools); takes ownership
+    static void InitGraphicsOn(Renderer* renderer); // start on a back end (the engine's own tests); takes ownership
     static void InitExternal(void* hostContext, int renderMode, uint32_t width, uint32_t height,
                              void (*hostPresent)(void*), void* hostData); // start on a host-owned GL context
     static void Sync();                                                   // Update(0), Render(), Swap()
