@@ -1,10 +1,10 @@
 // A world of 1000 dynamic boxes falling onto the floor of a 1920 x 1080 screen, stepped by the
-// engine (physics step and the write-back of every sprite, as Update runs them) against a bare
+// engine (physics step and the write-back to every sprite, as Update runs them) against a bare
 // Box2D world with the same bodies, fixtures, walls and settings. The two runs alternate; the
 // medians and their ratio are printed, and the write-back of the 1000 sprites on its own.
 //
 // Usage: physics_bench [rounds] [frames]   (default 7 rounds of 300 frames)
-#include "common/source/sprites/sprite_manager.h"
+#include "common/source/physics/physics_sprite.h"
 #include "tests/support/headless_engine.h"
 #include <brightloom/engine.h>
 
@@ -42,7 +42,7 @@ double Median(std::vector<double> values)
 struct EngineRun
 {
     double total = 0;     // Update: step and write-back
-    double writeBack = 0; // the sprite update alone, measured on separate frames
+    double writeBack = 0; // the write-back alone, measured on separate frames
 };
 
 EngineRun RunEngine(int frames)
@@ -71,7 +71,7 @@ EngineRun RunEngine(int frames)
     {
         Orv::Engine::StepPhysics(kStep);
         Clock::time_point before = Clock::now();
-        Orv::GetSpriteManager().Update(kStep);
+        Orv::SpritePhysics::WriteBackBodies();
         writeBacks.push_back(Seconds(Clock::now() - before));
     }
     run.writeBack = Median(writeBacks);

@@ -713,4 +713,48 @@ TEST_F(PhysicsBodyTest, AClonedSpriteHasItsOwnCopyOfEveryShape)
     EXPECT_EQ(Engine::GetSpriteHitTest(id, 600, 500), 1);
 }
 
+// Each sprite with a body or shapes has one physics record; deleting a sprite moves another's
+// record into the hole it leaves. Every survivor must keep its own body, shapes and settings.
+TEST_F(PhysicsBodyTest, DeletingSpritesLeavesEveryOtherSpritesBodyShapesAndSettings)
+{
+    struct Made
+    {
+        uint32_t id;
+        float x;
+        int shape; // 1 circle, 2 box
+        uint32_t category;
+    };
+    std::vector<Made> made;
+    for (int i = 0; i < 6; i++)
+    {
+        const float x = 200 + 250.0f * static_cast<float>(i);
+        uint32_t id = DynamicBox(x, 100, 60, 60);
+        const int shape = i % 2 ? 1 : 2;
+        Engine::SetSpriteShape(id, shape);
+        Engine::SetSpriteCategoryBits(id, 1u << i);
+        made.push_back({id, x + 30, shape, 1u << i});
+    }
+    uint32_t shapesOnly = Box(50, 50, 20, 20); // a record without a body
+    Engine::SetSpriteShape(shapesOnly, 1);
+    for (size_t gone : {0u, 2u, 5u}) Engine::DeleteSprite(made[gone].id);
+    Engine::DeleteSprite(shapesOnly);
+    RunFrames(20);
+    for (size_t kept : {1u, 3u, 4u})
+    {
+        const Made& sprite = made[kept];
+        SCOPED_TRACE(sprite.id);
+        ASSERT_NE(Body(sprite.id), nullptr);
+        EXPECT_EQ(Orv::SpriteOfBody(Body(sprite.id)), Sprite(sprite.id));
+        EXPECT_NEAR(Engine::GetSpriteXByOffset(sprite.id), sprite.x, 0.01f) << "falls straight down";
+        EXPECT_GT(Engine::GetSpriteYByOffset(sprite.id), 150);
+        EXPECT_EQ(Engine::GetSpriteShape(sprite.id), sprite.shape);
+        EXPECT_EQ(Body(sprite.id)->GetFixtureList()->GetFilterData().categoryBits, sprite.category);
+        // A clone takes the settings of the record that moved, not of the one that was there.
+        uint32_t copy = Engine::CloneSprite(sprite.id);
+        Engine::SetSpritePhysicsOn(copy, 2);
+        EXPECT_EQ(Body(copy)->GetFixtureList()->GetFilterData().categoryBits, sprite.category);
+        EXPECT_EQ(Engine::GetSpriteShape(copy), sprite.shape);
+    }
+}
+
 } // namespace

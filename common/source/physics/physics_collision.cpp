@@ -204,7 +204,7 @@ bool PointTest(const cSprite& sprite, float x, float y)
     const float width = sprite.GetWidth(), height = sprite.GetHeight();
     const float offsetX = sprite.GetOffsetX(), offsetY = sprite.GetOffsetY();
     float radius = SpritePhysics::CollisionRadius(sprite);
-    const bool shaped = sprite.HasShapes();
+    const bool shaped = SpritePhysics::HasShapes(sprite);
     if (!shaped)
     {
         float dx = ToPhysicsX(std::fmax(std::fabs(offsetX), std::fabs(width - offsetX)));

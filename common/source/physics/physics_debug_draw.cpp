@@ -160,7 +160,7 @@ void DrawPhysicsDebugView()
     }
     PhysicsDebugDraw& draw = *g_Physics.debugDraw;
     draw.Clear();
-    for (const cSprite* sprite = g_Sprites.firstSprite; sprite; sprite = SpritePhysics::NextSprite(*sprite))
+    for (const cSprite* sprite = g_Sprites.firstSprite; sprite; sprite = sprite->GetNextSprite())
         if (sprite->HasFlag(cSprite::kVisible) && SpritePhysics::MainShape(*sprite) && !SpritePhysics::Body(*sprite))
             draw.DrawSpriteShapes(*sprite);
     g_Physics.world->DebugDraw();

@@ -158,8 +158,8 @@ float SafeDensity(const b2Shape& shape, float density)
 b2Shape* SpritePhysics::MakeShape(const cSprite& sprite, int type)
 {
     const float k = g_Physics.scale, s = PhysicsStretch();
-    const float width = sprite.m_fWidth, height = sprite.m_fHeight;
-    const float offsetX = sprite.m_fOffsetX, offsetY = sprite.m_fOffsetY;
+    const float width = sprite.GetWidth(), height = sprite.GetHeight();
+    const float offsetX = sprite.GetOffsetX(), offsetY = sprite.GetOffsetY();
     auto box = [&]() -> b2Shape*
     {
         b2PolygonShape* polygon = new b2PolygonShape;
@@ -173,10 +173,10 @@ b2Shape* SpritePhysics::MakeShape(const cSprite& sprite, int type)
     // The outline of the image rectangle the sprite shows, in that rectangle's pixels.
     std::vector<b2Vec2> hull;
     float rectWidth = 0, rectHeight = 0;
-    cImage* image = sprite.m_pImage;
-    if (!sprite.m_Frames.empty() && sprite.m_Frames[static_cast<size_t>(sprite.m_iCurrentFrame)].image)
+    cImage* image = sprite.GetImage();
+    if (const SpriteFrame* shown = sprite.GetShownFrame(); shown && shown->image)
     {
-        const SpriteFrame& frame = sprite.m_Frames[static_cast<size_t>(sprite.m_iCurrentFrame)];
+        const SpriteFrame& frame = *shown;
         image = frame.image;
         float spanU = image->GetU2() - image->GetU1(), spanV = image->GetV2() - image->GetV1();
         int left = spanU > 0 ? static_cast<int>(std::lround((frame.u1 - image->GetU1()) / spanU *
@@ -234,18 +234,16 @@ b2Shape* SpritePhysics::MakeShape(const cSprite& sprite, int type)
 
 void SpritePhysics::EnsureMainShape(cSprite& sprite)
 {
-    if (sprite.m_pShape) return;
-    int type = sprite.m_iShapeType == kShapeNone ? kShapeBox : sprite.m_iShapeType;
-    sprite.m_iShapeType = type;
-    sprite.m_bExplicitShape = false;
+    if (MainShape(sprite)) return;
+    const int type = ShapeType(sprite) == kShapeNone ? kShapeBox : ShapeType(sprite);
+    SetShapeKind(sprite, type, false);
     ReplaceShape(sprite, 0, MakeShape(sprite, type));
 }
 
 void SpritePhysics::SetMainShapeType(cSprite& sprite, int type)
 {
-    for (int index = sprite.m_iShapeCount; index >= 1; index--) ReplaceShape(sprite, index, nullptr);
-    sprite.m_iShapeType = type;
-    sprite.m_bExplicitShape = false;
+    for (int index = ExtraShapeCount(sprite); index >= 1; index--) ReplaceShape(sprite, index, nullptr);
+    SetShapeKind(sprite, type, false);
     ReplaceShape(sprite, 0, MakeShape(sprite, type));
 }
 
@@ -255,16 +253,19 @@ void SpritePhysics::SetMainShapeType(cSprite& sprite, int type)
 
 b2Shape* SpritePhysics::Shape(const cSprite& sprite, int index)
 {
-    if (index == 0) return sprite.m_pShape;
-    if (index < 1 || index > sprite.m_iShapeCount) return nullptr;
-    return sprite.m_pExtraShapes[index - 1];
+    const PhysicsRecord* record = Find(sprite);
+    if (!record) return nullptr;
+    if (index == 0) return record->shape;
+    if (index < 1 || index > static_cast<int>(record->extraShapes.size())) return nullptr;
+    return record->extraShapes[static_cast<size_t>(index - 1)];
 }
 
 b2Fixture* SpritePhysics::FixtureOf(const cSprite& sprite, int index)
 {
     const b2Shape* shape = Shape(sprite, index);
-    if (!sprite.m_pBody || !shape) return nullptr;
-    for (b2Fixture* fixture = sprite.m_pBody->GetFixtureList(); fixture; fixture = fixture->GetNext())
+    b2Body* body = Body(sprite);
+    if (!body || !shape) return nullptr;
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
         if (fixture->GetUserData().pointer == reinterpret_cast<uintptr_t>(shape)) return fixture;
     return nullptr;
 }
@@ -272,9 +273,9 @@ b2Fixture* SpritePhysics::FixtureOf(const cSprite& sprite, int index)
 b2Filter SpritePhysics::Filter(const cSprite& sprite)
 {
     b2Filter filter;
-    filter.categoryBits = static_cast<uint16>(sprite.m_iCategoryBits);
-    filter.maskBits = static_cast<uint16>(sprite.m_iCollideBits);
-    filter.groupIndex = static_cast<int16>(sprite.m_iGroup);
+    filter.categoryBits = static_cast<uint16>(CategoryBits(sprite));
+    filter.maskBits = static_cast<uint16>(CollideBits(sprite));
+    filter.groupIndex = static_cast<int16>(Group(sprite));
     return filter;
 }
 
@@ -294,7 +295,7 @@ b2FixtureDef DefaultFixtureDef(const cSprite& sprite, const b2Shape* shape)
 void SpritePhysics::ReplaceShape(cSprite& sprite, int index, b2Shape* shape)
 {
     b2Shape* old = Shape(sprite, index);
-    if (b2Body* body = sprite.m_pBody)
+    if (b2Body* body = Body(sprite))
     {
         b2Fixture* oldFixture = FixtureOf(sprite, index);
         if (shape)
@@ -319,32 +320,19 @@ void SpritePhysics::ReplaceShape(cSprite& sprite, int index, b2Shape* shape)
         CentreMassOnOrigin(*body);
     }
 
-    if (index == 0)
+    if (shape || old)
     {
-        sprite.m_pShape = shape;
-    }
-    else if (index <= sprite.m_iShapeCount && shape)
-    {
-        sprite.m_pExtraShapes[index - 1] = shape;
-    }
-    else if (index <= sprite.m_iShapeCount)
-    {
-        // Later shapes move down one number.
-        std::copy(sprite.m_pExtraShapes + index, sprite.m_pExtraShapes + sprite.m_iShapeCount,
-                  sprite.m_pExtraShapes + index - 1);
-        if (--sprite.m_iShapeCount == 0)
-        {
-            delete[] sprite.m_pExtraShapes;
-            sprite.m_pExtraShapes = nullptr;
-        }
-    }
-    else if (shape)
-    {
-        b2Shape** shapes = new b2Shape*[static_cast<size_t>(sprite.m_iShapeCount) + 1];
-        std::copy(sprite.m_pExtraShapes, sprite.m_pExtraShapes + sprite.m_iShapeCount, shapes);
-        shapes[sprite.m_iShapeCount++] = shape;
-        delete[] sprite.m_pExtraShapes;
-        sprite.m_pExtraShapes = shapes;
+        PhysicsRecord& record = Record(sprite);
+        std::vector<b2Shape*>& extra = record.extraShapes;
+        const size_t count = extra.size();
+        if (index == 0)
+            record.shape = shape;
+        else if (static_cast<size_t>(index) <= count && shape)
+            extra[static_cast<size_t>(index - 1)] = shape;
+        else if (static_cast<size_t>(index) <= count)
+            extra.erase(extra.begin() + (index - 1)); // later shapes move down one number
+        else if (shape)
+            extra.push_back(shape);
     }
     delete old;
     UpdateCollisionRadius(sprite);
@@ -352,7 +340,7 @@ void SpritePhysics::ReplaceShape(cSprite& sprite, int index, b2Shape* shape)
 
 void SpritePhysics::ClearShapes(cSprite& sprite)
 {
-    for (int index = sprite.m_iShapeCount; index >= 1; index--) ReplaceShape(sprite, index, nullptr);
+    for (int index = ExtraShapeCount(sprite); index >= 1; index--) ReplaceShape(sprite, index, nullptr);
     ReplaceShape(sprite, 0, nullptr);
 }
 
@@ -360,7 +348,7 @@ void SpritePhysics::UpdateCollisionRadius(cSprite& sprite)
 {
     float radius = 0;
     bool any = false;
-    for (int index = 0; index <= sprite.m_iShapeCount; index++)
+    for (int index = 0; index <= ExtraShapeCount(sprite); index++)
     {
         const b2Shape* shape = Shape(sprite, index);
         if (!shape) continue;
@@ -381,11 +369,12 @@ void SpritePhysics::UpdateCollisionRadius(cSprite& sprite)
     {
         // The farthest corner, for the shapeless point test.
         const float k = g_Physics.scale, s = PhysicsStretch();
-        float dx = std::max(std::fabs(sprite.m_fOffsetX), std::fabs(sprite.m_fWidth - sprite.m_fOffsetX)) * k;
-        float dy = std::max(std::fabs(sprite.m_fOffsetY), std::fabs(sprite.m_fHeight - sprite.m_fOffsetY)) / s * k;
+        const float offsetX = sprite.GetOffsetX(), offsetY = sprite.GetOffsetY();
+        float dx = std::max(std::fabs(offsetX), std::fabs(sprite.GetWidth() - offsetX)) * k;
+        float dy = std::max(std::fabs(offsetY), std::fabs(sprite.GetHeight() - offsetY)) / s * k;
         radius = std::sqrt(dx * dx + dy * dy);
     }
-    sprite.m_fCollisionRadius = radius;
+    if (PhysicsRecord* record = Find(sprite)) record->collisionRadius = radius;
 }
 
 //-----------------------------------------------------------------------------
@@ -420,6 +409,7 @@ template <typename Change> void ChangeEveryShape(cSprite& sprite, Change change)
 
 void SpritePhysics::ScaleShapes(cSprite& sprite, float x, float y, float radius)
 {
+    if (!HasShapes(sprite)) return;
     // The vertices and normals are set directly rather than through the library's polygon
     // builder: a polygon scaled far down would be welded to nothing there, and refused.
     ChangeEveryShape(sprite,
@@ -448,7 +438,7 @@ void SpritePhysics::ScaleShapes(cSprite& sprite, float x, float y, float radius)
 
 void SpritePhysics::MirrorShapes(cSprite& sprite, bool horizontal, bool vertical)
 {
-    if (!horizontal && !vertical) return;
+    if ((!horizontal && !vertical) || !HasShapes(sprite)) return;
     auto mirror = [=](const b2Vec2& p) { return b2Vec2(horizontal ? -p.x : p.x, vertical ? -p.y : p.y); };
     ChangeEveryShape(sprite,
                      [&](b2Shape& shape)
@@ -477,28 +467,21 @@ void SpritePhysics::MirrorShapes(cSprite& sprite, bool horizontal, bool vertical
                      });
 }
 
-void SpritePhysics::CopyShapes(cSprite& copy, const cSprite& source)
+void SpritePhysics::Copy(cSprite& copy, const cSprite& source)
 {
     ClearShapes(copy);
-    if (source.m_pShape) copy.m_pShape = CopyShape(*source.m_pShape);
-    if (source.m_iShapeCount > 0)
-    {
-        copy.m_pExtraShapes = new b2Shape*[static_cast<size_t>(source.m_iShapeCount)];
-        for (int i = 0; i < source.m_iShapeCount; i++)
-        {
-            const b2Shape* shape = source.m_pExtraShapes[i];
-            b2Shape* copied = shape ? CopyShape(*shape) : nullptr;
-            if (copied) copy.m_pExtraShapes[copy.m_iShapeCount++] = copied;
-        }
-        if (copy.m_iShapeCount == 0)
-        {
-            delete[] copy.m_pExtraShapes;
-            copy.m_pExtraShapes = nullptr;
-        }
-    }
-    copy.m_iShapeType = source.m_iShapeType;
-    copy.m_bExplicitShape = source.m_bExplicitShape;
-    UpdateCollisionRadius(copy);
+    PhysicsRecord& record = Record(copy); // first: making it may move the source's record
+    const PhysicsRecord& from = *Find(source);
+    if (from.shape) record.shape = CopyShape(*from.shape);
+    for (const b2Shape* shape : from.extraShapes)
+        if (b2Shape* copied = shape ? CopyShape(*shape) : nullptr) record.extraShapes.push_back(copied);
+    record.shapeType = from.shapeType;
+    record.explicitShape = from.explicitShape;
+    record.collisionRadius = from.collisionRadius;
+    record.group = from.group;
+    record.categoryBits = from.categoryBits;
+    record.collideBits = from.collideBits;
+    if (record.HasShapes()) UpdateCollisionRadius(copy);
 }
 
 } // namespace Orv

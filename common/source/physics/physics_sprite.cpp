@@ -3,23 +3,51 @@
 #include "physics_sprite.h"
 
 #include "common/source/base/error_report.h"
+#include "common/source/base/prefetch.h"
 
 #include <cmath>
 
 namespace Orv
 {
 
+PhysicsRecord& SpritePhysics::Record(cSprite& sprite)
+{
+    if (PhysicsRecord* record = Find(sprite)) return *record;
+    g_Physics.links.push_back({&sprite, nullptr});
+    sprite.SetPhysicsHandle(static_cast<uint32_t>(g_Physics.links.size()));
+    return g_Physics.records.emplace_back();
+}
+
+void SpritePhysics::DropRecord(cSprite& sprite)
+{
+    const uint32_t handle = sprite.GetPhysicsHandle();
+    if (!handle) return;
+    // The last record takes the place of the one that goes, so the arrays stay dense.
+    std::vector<PhysicsBodyLink>& links = g_Physics.links;
+    std::vector<PhysicsRecord>& records = g_Physics.records;
+    if (handle != links.size())
+    {
+        links[handle - 1] = links.back();
+        records[handle - 1] = std::move(records.back());
+        links[handle - 1].sprite->SetPhysicsHandle(handle);
+    }
+    links.pop_back();
+    records.pop_back();
+    sprite.SetPhysicsHandle(0);
+}
+
 b2Transform SpritePhysics::Transform(const cSprite& sprite)
 {
     b2Transform transform;
-    transform.Set(ToPhysics(sprite.m_fX, sprite.m_fY), sprite.m_fAngle);
+    transform.Set(ToPhysics(sprite.GetX(), sprite.GetY()), sprite.GetAngle());
     return transform;
 }
 
 b2DistanceOutput& SpritePhysics::LastDistance(cSprite& sprite)
 {
-    if (!sprite.m_pLastDistance) sprite.m_pLastDistance = new b2DistanceOutput{};
-    return *sprite.m_pLastDistance;
+    PhysicsRecord& record = Record(sprite);
+    if (!record.lastDistance) record.lastDistance = std::make_unique<b2DistanceOutput>();
+    return *record.lastDistance;
 }
 
 void SpritePhysics::CentreMassOnOrigin(b2Body& body)
@@ -36,24 +64,25 @@ void SpritePhysics::CentreMassOnOrigin(b2Body& body)
 void SpritePhysics::CreateBody(cSprite& sprite, b2BodyType type)
 {
     if (!g_Physics.world) return;
-    if (!std::isfinite(sprite.m_fX) || !std::isfinite(sprite.m_fY) || !std::isfinite(sprite.m_fAngle))
+    if (!std::isfinite(sprite.GetX()) || !std::isfinite(sprite.GetY()) || !std::isfinite(sprite.GetAngle()))
     {
-        ReportErrorF("Failed to set sprite %u physics on, its position is not a number", sprite.m_iID);
+        ReportErrorF("Failed to set sprite %u physics on, its position is not a number", sprite.GetID());
         return;
     }
     EnsureMainShape(sprite);
     b2BodyDef def;
     def.type = type;
-    def.position = ToPhysics(sprite.m_fX, sprite.m_fY);
-    def.angle = sprite.m_fAngle;
+    def.position = ToPhysics(sprite.GetX(), sprite.GetY());
+    def.angle = sprite.GetAngle();
     def.enabled = true;
     def.awake = true;
     def.allowSleep = true;
     def.gravityScale = 1;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&sprite);
     b2Body* body = g_Physics.world->CreateBody(&def);
-    sprite.m_pBody = body;
-    for (int index = 0; index <= sprite.m_iShapeCount; index++)
+    Record(sprite);
+    g_Physics.links[sprite.GetPhysicsHandle() - 1].body = body;
+    for (int index = 0; index <= ExtraShapeCount(sprite); index++)
     {
         const b2Shape* shape = Shape(sprite, index);
         if (!shape) continue;
@@ -65,41 +94,80 @@ void SpritePhysics::CreateBody(cSprite& sprite, b2BodyType type)
 
 void SpritePhysics::DestroyBody(cSprite& sprite)
 {
-    if (!sprite.m_pBody) return;
+    b2Body* body = Body(sprite);
+    if (!body) return;
     ForgetContactWalks();
-    sprite.m_pContactCursor = nullptr;
-    sprite.m_pLastContact = nullptr;
-    ForgetGearsOfBody(sprite.m_pBody);
-    if (g_Physics.world) g_Physics.world->DestroyBody(sprite.m_pBody);
-    sprite.m_pBody = nullptr;
+    PhysicsRecord& record = *Find(sprite);
+    record.contactCursor = nullptr;
+    record.lastContact = nullptr;
+    ForgetGearsOfBody(body);
+    if (g_Physics.world) g_Physics.world->DestroyBody(body);
+    g_Physics.links[sprite.GetPhysicsHandle() - 1].body = nullptr;
+}
+
+namespace
+{
+
+// ToVirtualX and ToVirtualY, with the scale and stretch read once for a whole walk. The body's
+// rotation already holds the cosine and sine the corners need.
+inline void TakeBodyPlacement(cSprite& sprite, const b2Body& body, float scale, float stretch)
+{
+    const b2Transform& transform = body.GetTransform();
+    sprite.TakeBodyPlacement(transform.p.x / scale, transform.p.y * stretch / scale, body.GetAngle(), transform.q.c,
+                             transform.q.s);
+}
+
+} // namespace
+
+void SpritePhysics::WriteBackBodies()
+{
+    // A contact found by the last collision query is gone once the sprite moves. Only the sprite
+    // of that query holds one.
+    if (cSprite* sprite = g_Physics.collisionSprite; sprite && sprite->HasFlag(cSprite::kActive) && Body(*sprite))
+        Find(*sprite)->lastContact = nullptr;
+
+    // The sprites are far apart in memory and the bodies were just stepped: asking for the lines
+    // of a sprite and a body some links ahead keeps the walk from waiting on each.
+    constexpr size_t kAhead = 16;
+    const float scale = g_Physics.scale, stretch = PhysicsStretch();
+    const PhysicsBodyLink* links = g_Physics.links.data();
+    const size_t count = g_Physics.links.size();
+    for (size_t i = 0; i < count; i++)
+    {
+        if (i + kAhead < count)
+        {
+            PrefetchToWrite(links[i + kAhead].sprite);
+            PrefetchToRead(links[i + kAhead].body);
+        }
+        const PhysicsBodyLink& link = links[i];
+        if (link.body && link.sprite->HasFlag(cSprite::kActive))
+            TakeBodyPlacement(*link.sprite, *link.body, scale, stretch);
+    }
 }
 
 void SpritePhysics::WriteBack(cSprite& sprite)
 {
-    // The body's rotation already holds the cosine and sine the corners need.
-    const b2Transform& transform = sprite.m_pBody->GetTransform();
-    sprite.m_fX = ToVirtualX(transform.p.x);
-    sprite.m_fY = ToVirtualY(transform.p.y);
-    sprite.m_fAngle = sprite.m_pBody->GetAngle();
-    sprite.m_fCos = transform.q.c;
-    sprite.m_fSin = transform.q.s;
-    sprite.m_pLastContact = nullptr;
+    b2Body* body = Body(sprite);
+    if (!body) return;
+    TakeBodyPlacement(sprite, *body, g_Physics.scale, PhysicsStretch());
+    Find(sprite)->lastContact = nullptr;
 }
 
 void SpritePhysics::Moved(cSprite& sprite, bool angleChanged)
 {
-    b2Body* body = sprite.m_pBody;
-    if (!std::isfinite(sprite.m_fX) || !std::isfinite(sprite.m_fY) || !std::isfinite(sprite.m_fAngle))
+    b2Body* body = Body(sprite);
+    if (!body) return;
+    if (!std::isfinite(sprite.GetX()) || !std::isfinite(sprite.GetY()) || !std::isfinite(sprite.GetAngle()))
     {
         // The world cannot hold such a place; the body stays where it was.
-        ReportErrorF("Failed to move the physics body of sprite %u, its position is not a number", sprite.m_iID);
+        ReportErrorF("Failed to move the physics body of sprite %u, its position is not a number", sprite.GetID());
         return;
     }
     ForgetContactWalks();
-    sprite.m_pContactCursor = nullptr;
+    Find(sprite)->contactCursor = nullptr;
     bool enabled = body->IsEnabled();
     body->SetEnabled(false);
-    body->SetTransform(ToPhysics(sprite.m_fX, sprite.m_fY), sprite.m_fAngle);
+    body->SetTransform(ToPhysics(sprite.GetX(), sprite.GetY()), sprite.GetAngle());
     body->SetLinearVelocity(b2Vec2(0, 0));
     if (angleChanged) body->SetAngularVelocity(0);
     if (enabled) body->SetEnabled(true);
@@ -108,8 +176,10 @@ void SpritePhysics::Moved(cSprite& sprite, bool angleChanged)
 
 void SpritePhysics::Reshape(cSprite& sprite)
 {
-    if (sprite.m_pShape && !sprite.m_bExplicitShape && sprite.m_iShapeType != kShapeNone)
-        ReplaceShape(sprite, 0, MakeShape(sprite, sprite.m_iShapeType));
+    const PhysicsRecord* record = Find(sprite);
+    if (!record || !record->HasShapes()) return;
+    if (record->shape && !record->explicitShape && record->shapeType != kShapeNone)
+        ReplaceShape(sprite, 0, MakeShape(sprite, record->shapeType));
     else
         UpdateCollisionRadius(sprite);
     FollowOffsetPoint(sprite);
@@ -118,9 +188,9 @@ void SpritePhysics::Reshape(cSprite& sprite)
 void SpritePhysics::FollowOffsetPoint(cSprite& sprite)
 {
     // A size change with the corner kept moves the offset point, and the body with it.
-    b2Body* body = sprite.m_pBody;
-    if (!body || !std::isfinite(sprite.m_fX) || !std::isfinite(sprite.m_fY)) return;
-    b2Vec2 place = ToPhysics(sprite.m_fX, sprite.m_fY);
+    b2Body* body = Body(sprite);
+    if (!body || !std::isfinite(sprite.GetX()) || !std::isfinite(sprite.GetY())) return;
+    b2Vec2 place = ToPhysics(sprite.GetX(), sprite.GetY());
     if (place.x != body->GetPosition().x || place.y != body->GetPosition().y)
     {
         ForgetContactWalks();
@@ -136,8 +206,7 @@ void SpritePhysics::Release(cSprite& sprite)
     if (g_Physics.collisionSprite == &sprite) g_Physics.collisionSprite = nullptr;
     DestroyBody(sprite);
     ClearShapes(sprite);
-    delete sprite.m_pLastDistance;
-    sprite.m_pLastDistance = nullptr;
+    DropRecord(sprite);
 }
 
 } // namespace Orv

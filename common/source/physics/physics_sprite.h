@@ -1,9 +1,12 @@
-// SpritePhysics: everything the physics family does with a sprite's body and shapes.
+// SpritePhysics: everything the physics family does with a sprite's record: its body and shapes.
 //
-// A sprite owns its collision shapes (the main shape and the extra shapes, in physics units
-// relative to its offset point). The library copies a shape into every fixture, so the fixture of
-// a shape keeps the sprite's shape object in its user data: that is how a shape number finds its
-// fixture, and how a fixture is found again when its shape is replaced.
+// A sprite's collision shapes (the main shape and the extra shapes, in physics units relative to
+// its offset point) live in its physics record. The library copies a shape into every fixture, so
+// the fixture of a shape keeps the record's shape object in its user data: that is how a shape
+// number finds its fixture, and how a fixture is found again when its shape is replaced.
+//
+// The getters answer for a sprite without a record with what a new record holds; the setters make
+// the record on first use.
 #pragma once
 
 #include "common/source/sprites/sprite.h"
@@ -26,33 +29,92 @@ enum SpriteShapeType : int
 struct SpritePhysics
 {
     //-------------------------------------------------------------------------
+    // Records
+    //-------------------------------------------------------------------------
+    // The sprite's record, null when physics holds nothing of it.
+    static PhysicsRecord* Find(const cSprite& sprite)
+    {
+        const uint32_t handle = sprite.GetPhysicsHandle();
+        return handle ? &g_Physics.records[handle - 1] : nullptr;
+    }
+    // The sprite's record, made on first use. Making one may move every other record: hold no
+    // record across it.
+    static PhysicsRecord& Record(cSprite& sprite);
+    // Forgets the record, whose body and shapes are gone already.
+    static void DropRecord(cSprite& sprite);
+    // Copies the place and angle of every active sprite's body to the sprite, and of one sprite's.
+    static void WriteBackBodies();
+    static void WriteBack(cSprite& sprite);
+
+    //-------------------------------------------------------------------------
     // Fields
     //-------------------------------------------------------------------------
-    static b2Body* Body(const cSprite& sprite) { return sprite.m_pBody; }
-    static b2Shape* MainShape(const cSprite& sprite) { return sprite.m_pShape; }
-    static int ExtraShapeCount(const cSprite& sprite) { return sprite.m_iShapeCount; }
+    static b2Body* Body(const cSprite& sprite)
+    {
+        const uint32_t handle = sprite.GetPhysicsHandle();
+        return handle ? g_Physics.links[handle - 1].body : nullptr;
+    }
+    static b2Shape* MainShape(const cSprite& sprite)
+    {
+        const PhysicsRecord* record = Find(sprite);
+        return record ? record->shape : nullptr;
+    }
+    static int ExtraShapeCount(const cSprite& sprite)
+    {
+        const PhysicsRecord* record = Find(sprite);
+        return record ? static_cast<int>(record->extraShapes.size()) : 0;
+    }
+    static bool HasShapes(const cSprite& sprite)
+    {
+        const PhysicsRecord* record = Find(sprite);
+        return record && record->HasShapes();
+    }
     // Shape 0 is the main shape, 1.. the extra shapes; null past the end.
     static b2Shape* Shape(const cSprite& sprite, int index);
-    static int ShapeType(const cSprite& sprite) { return sprite.m_iShapeType; }
-    static int Group(const cSprite& sprite) { return sprite.m_iGroup; }
-    static uint32_t CategoryBits(const cSprite& sprite) { return sprite.m_iCategoryBits; }
-    static uint32_t CollideBits(const cSprite& sprite) { return sprite.m_iCollideBits; }
-    static void SetGroup(cSprite& sprite, int group) { sprite.m_iGroup = group; }
-    static void SetCategoryBits(cSprite& sprite, uint32_t bits) { sprite.m_iCategoryBits = bits & 0xFFFF; }
-    static void SetCollideBits(cSprite& sprite, uint32_t bits) { sprite.m_iCollideBits = bits & 0xFFFF; }
-    static float CollisionRadius(const cSprite& sprite) { return sprite.m_fCollisionRadius; }
-    static b2ContactEdge*& ContactCursor(cSprite& sprite) { return sprite.m_pContactCursor; }
-    static b2Contact*& LastContact(cSprite& sprite) { return sprite.m_pLastContact; }
+    static int ShapeType(const cSprite& sprite)
+    {
+        const PhysicsRecord* record = Find(sprite);
+        return record ? record->shapeType : 0;
+    }
+    static int Group(const cSprite& sprite)
+    {
+        const PhysicsRecord* record = Find(sprite);
+        return record ? record->group : 0;
+    }
+    static uint32_t CategoryBits(const cSprite& sprite)
+    {
+        const PhysicsRecord* record = Find(sprite);
+        return record ? record->categoryBits : 1;
+    }
+    static uint32_t CollideBits(const cSprite& sprite)
+    {
+        const PhysicsRecord* record = Find(sprite);
+        return record ? record->collideBits : 0xFFFF;
+    }
+    static void SetGroup(cSprite& sprite, int group) { Record(sprite).group = group; }
+    static void SetCategoryBits(cSprite& sprite, uint32_t bits) { Record(sprite).categoryBits = bits & 0xFFFF; }
+    static void SetCollideBits(cSprite& sprite, uint32_t bits) { Record(sprite).collideBits = bits & 0xFFFF; }
+    static float CollisionRadius(const cSprite& sprite)
+    {
+        const PhysicsRecord* record = Find(sprite);
+        return record ? record->collisionRadius : 0;
+    }
+    static b2ContactEdge*& ContactCursor(cSprite& sprite) { return Record(sprite).contactCursor; }
+    static b2Contact*& LastContact(cSprite& sprite) { return Record(sprite).lastContact; }
     // The sprite's last distance result, made on first use.
     static b2DistanceOutput& LastDistance(cSprite& sprite);
-    static const b2DistanceOutput* FindLastDistance(const cSprite& sprite) { return sprite.m_pLastDistance; }
-    static cSprite* NextSprite(const cSprite& sprite) { return sprite.m_pNextSprite; }
+    static const b2DistanceOutput* FindLastDistance(const cSprite& sprite)
+    {
+        const PhysicsRecord* record = Find(sprite);
+        return record ? record->lastDistance.get() : nullptr;
+    }
     static bool FollowsView(const cSprite& sprite) { return sprite.HasFlag(cSprite::kFollowsView); }
     // The main shape's type, and whether it was given by coordinates (size changes keep it).
     static void SetShapeKind(cSprite& sprite, int type, bool explicitShape)
     {
-        sprite.m_iShapeType = type;
-        sprite.m_bExplicitShape = explicitShape;
+        PhysicsRecord& record = Record(sprite);
+        record.shapeType = type;
+        record.explicitShape = explicitShape;
     }
 
     // The sprite's offset point and angle in the world.
@@ -88,7 +150,6 @@ struct SpritePhysics
     //-------------------------------------------------------------------------
     // Sprite hooks
     //-------------------------------------------------------------------------
-    static void WriteBack(cSprite& sprite);
     static void Moved(cSprite& sprite, bool angleChanged);
     static void Reshape(cSprite& sprite);
     static void Release(cSprite& sprite);
@@ -96,7 +157,8 @@ struct SpritePhysics
     static void FollowOffsetPoint(cSprite& sprite);
     static void ScaleShapes(cSprite& sprite, float x, float y, float radius);
     static void MirrorShapes(cSprite& sprite, bool horizontal, bool vertical);
-    static void CopyShapes(cSprite& copy, const cSprite& source);
+    // The clone's record: the source's shapes and collision settings, no body.
+    static void Copy(cSprite& copy, const cSprite& source);
 };
 
 // The fixture properties of a sprite shape without a fixture to copy from.

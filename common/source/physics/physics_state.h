@@ -33,6 +33,34 @@ struct PhysicsForce
     bool fade = false;
 };
 
+// What physics holds of one sprite besides its body: its shapes (owned here; each fixture copies
+// one), its collision settings and the cursors of the walks over its contacts. A sprite has a
+// record from the first time physics keeps anything of it until it is deleted or the family resets.
+struct PhysicsRecord
+{
+    b2Shape* shape = nullptr;          // the main shape
+    std::vector<b2Shape*> extraShapes; // shapes 1.. in the order they were added
+    int shapeType = 0;                 // the main shape's internal type (physics_sprite.h)
+    bool explicitShape = false;        // the main shape was given by coordinates: size changes keep it
+    float collisionRadius = 0;         // physics units about the offset point
+    int group = 0;
+    uint32_t categoryBits = 1;
+    uint32_t collideBits = 0xFFFF;
+    b2ContactEdge* contactCursor = nullptr;         // the walk over this sprite's touching contacts
+    b2Contact* lastContact = nullptr;               // found by the last collision query from this sprite
+    std::unique_ptr<b2DistanceOutput> lastDistance; // the last distance query from this sprite
+
+    bool HasShapes() const { return shape != nullptr || !extraShapes.empty(); }
+};
+
+// The part of a sprite's record the write-back reads every frame, kept apart so the walk reads
+// 16 bytes a sprite: the sprite and its body (null while it has none).
+struct PhysicsBodyLink
+{
+    cSprite* sprite = nullptr;
+    b2Body* body = nullptr;
+};
+
 // Takes a joint out of the joint table when the world destroys it with one of its bodies.
 class MyDestructionListener : public b2DestructionListener
 {
@@ -76,6 +104,11 @@ struct PhysicsFamilyState
 
     cIdMap<b2Joint> joints{1024};
     cIdMap<PhysicsForce> forces{32};
+
+    // One entry in each per sprite physics holds anything of, at the same index, in no particular
+    // order; a sprite's handle is that index plus one. The write-back walks `links` front to back.
+    std::vector<PhysicsBodyLink> links;
+    std::vector<PhysicsRecord> records;
 };
 
 extern PhysicsFamilyState g_Physics;

@@ -31,13 +31,12 @@ namespace
 void StartPhysics(Renderer&)
 {
     SpritePhysicsHooks& hooks = g_Sprites.physicsHooks;
-    hooks.writeBack = &SpritePhysics::WriteBack;
     hooks.moved = &SpritePhysics::Moved;
     hooks.reshape = &SpritePhysics::Reshape;
     hooks.release = &SpritePhysics::Release;
     hooks.scaleShapes = &SpritePhysics::ScaleShapes;
     hooks.mirrorShapes = &SpritePhysics::MirrorShapes;
-    hooks.copyShapes = &SpritePhysics::CopyShapes;
+    hooks.copy = &SpritePhysics::Copy;
     hooks.viewChanged = &RemovePhysicsWalls;
     CreatePhysicsWorld();
     ListenToVirtualArea(&RebuildPhysicsWalls);
@@ -45,10 +44,9 @@ void StartPhysics(Renderer&)
 
 void ResetPhysics()
 {
-    // Sprites outlive this reset: they let go of their bodies and shapes now, while the world
-    // still exists, and stop calling into physics.
-    for (cSprite* sprite = g_Sprites.firstSprite; sprite; sprite = SpritePhysics::NextSprite(*sprite))
-        SpritePhysics::Release(*sprite);
+    // Sprites outlive this reset: they let go of their records (bodies and shapes) now, while the
+    // world still exists, and stop calling into physics.
+    while (!g_Physics.links.empty()) SpritePhysics::Release(*g_Physics.links.back().sprite);
     g_Sprites.physicsHooks = SpritePhysicsHooks{};
     DeleteAllJoints();
     for (PhysicsForce* force = g_Physics.forces.First(); force; force = g_Physics.forces.Next())
@@ -80,11 +78,13 @@ void ResetPhysics()
 
 const FamilyRegistration kPhysics({FamilyOrder::Physics, &StartPhysics, &ResetPhysics});
 
-// A game that steps the world itself during a frame gets no second step from Update.
+// A game that steps the world itself during a frame gets no second step from Update. Either way
+// the sprites take their bodies' places before anything reads or draws them.
 void StepPhysicsInFrame(float step)
 {
     if (!g_Physics.steppedThisFrame) Engine::StepPhysics(step);
     g_Physics.steppedThisFrame = false;
+    SpritePhysics::WriteBackBodies();
 }
 
 const FrameStepRegistration kStepPhysics(FrameStep::Physics, &StepPhysicsInFrame);

@@ -91,22 +91,20 @@ cSprite::cSprite(cImage* image, bool owned)
 }
 
 cSprite::cSprite(const cSprite& source)
-    : m_Layout(source.m_Layout), m_RenderState(source.m_RenderState), m_iHighestStage(source.m_iHighestStage),
-      m_fX(source.m_fX), m_fY(source.m_fY), m_fZ(source.m_fZ), m_iDepth(source.m_iDepth), m_fWidth(source.m_fWidth),
+    : m_fX(source.m_fX), m_fY(source.m_fY), m_fAngle(source.m_fAngle), m_fCos(source.m_fCos), m_fSin(source.m_fSin),
+      m_iFlags(source.m_iFlags), m_fZ(source.m_fZ), m_iDepth(source.m_iDepth), m_fWidth(source.m_fWidth),
       m_fHeight(source.m_fHeight), m_fOffsetX(source.m_fOffsetX), m_fOffsetY(source.m_fOffsetY),
-      m_fAngle(source.m_fAngle), m_fCos(source.m_fCos), m_fSin(source.m_fSin),
-      m_fUnscaledWidth(source.m_fUnscaledWidth), m_fUnscaledHeight(source.m_fUnscaledHeight), m_iFlags(source.m_iFlags),
-      m_fVisualRadius(source.m_fVisualRadius), m_fCollisionRadius(source.m_fCollisionRadius),
-      m_pParentTransform(source.m_pParentTransform), m_pImage(source.m_pImage), m_iImageID(source.m_iImageID),
-      m_Color(source.m_Color), m_pShader(source.m_pShader), m_fUVBorder(source.m_fUVBorder),
-      m_fUVOffsetU(source.m_fUVOffsetU), m_fUVOffsetV(source.m_fUVOffsetV), m_fUVScaleU(source.m_fUVScaleU),
-      m_fUVScaleV(source.m_fUVScaleV), m_bCustomUVs(source.m_bCustomUVs), m_bPlainUVs(source.m_bPlainUVs),
-      m_Frames(source.m_Frames), m_iFrameWidth(source.m_iFrameWidth), m_iFrameHeight(source.m_iFrameHeight),
-      m_iCurrentFrame(source.m_iCurrentFrame), m_iFirstFrame(source.m_iFirstFrame), m_iLastFrame(source.m_iLastFrame),
-      m_fFrameDelay(source.m_fFrameDelay), m_fFrameTime(source.m_fFrameTime), m_iShapeType(source.m_iShapeType),
-      m_fUnscaledCircleRadius(source.m_fUnscaledCircleRadius), m_iGroup(source.m_iGroup),
-      m_iCategoryBits(source.m_iCategoryBits), m_iCollideBits(source.m_iCollideBits),
-      m_iBlendFactors(source.m_iBlendFactors), m_iTransparency(source.m_iTransparency)
+      m_Layout(source.m_Layout), m_RenderState(source.m_RenderState), m_iHighestStage(source.m_iHighestStage),
+      m_fUnscaledWidth(source.m_fUnscaledWidth), m_fUnscaledHeight(source.m_fUnscaledHeight),
+      m_fVisualRadius(source.m_fVisualRadius), m_pParentTransform(source.m_pParentTransform), m_pImage(source.m_pImage),
+      m_iImageID(source.m_iImageID), m_Color(source.m_Color), m_pShader(source.m_pShader),
+      m_fUVBorder(source.m_fUVBorder), m_fUVOffsetU(source.m_fUVOffsetU), m_fUVOffsetV(source.m_fUVOffsetV),
+      m_fUVScaleU(source.m_fUVScaleU), m_fUVScaleV(source.m_fUVScaleV), m_bCustomUVs(source.m_bCustomUVs),
+      m_bPlainUVs(source.m_bPlainUVs), m_Frames(source.m_Frames), m_iFrameWidth(source.m_iFrameWidth),
+      m_iFrameHeight(source.m_iFrameHeight), m_iCurrentFrame(source.m_iCurrentFrame),
+      m_iFirstFrame(source.m_iFirstFrame), m_iLastFrame(source.m_iLastFrame), m_fFrameDelay(source.m_fFrameDelay),
+      m_fFrameTime(source.m_fFrameTime), m_iBlendFactors(source.m_iBlendFactors),
+      m_iTransparency(source.m_iTransparency)
 {
     std::copy(source.m_pStages, source.m_pStages + kMaxStages, m_pStages);
     std::copy(source.m_fScissor, source.m_fScissor + 4, m_fScissor);
@@ -137,14 +135,15 @@ cSprite::cSprite(const cSprite& source)
         for (const SpriteFrame& frame : m_Frames)
             if (frame.image) frame.image->AddSpriteUser(this);
     }
-    // The shapes are the sprite's own, so the copy gets copies; only the body stays behind.
-    if (source.HasShapes()) g_Sprites.physicsHooks.copyShapes(*this, source);
+    // The shapes and collision settings are the sprite's own, so the copy gets copies; only the
+    // body stays behind.
+    if (source.m_iPhysicsHandle) g_Sprites.physicsHooks.copy(*this, source);
 }
 
 cSprite::~cSprite()
 {
-    // Physics also forgets every reference it keeps to this sprite, body or not.
-    if (g_Sprites.physicsHooks.release) g_Sprites.physicsHooks.release(*this);
+    // Physics forgets its record of the sprite and every reference it keeps to it.
+    if (m_iPhysicsHandle) g_Sprites.physicsHooks.release(*this);
     g_Sprites.deletionListeners.Notify(this);
     if (m_bInDrawList) GetSpriteManager().RemoveSprite(this);
     ReleaseRendererCaches();
@@ -189,15 +188,13 @@ void DeleteEverySprite()
 
 void cSprite::MovedBody(bool angleChanged)
 {
-    if (m_pBody) g_Sprites.physicsHooks.moved(*this, angleChanged);
+    if (m_iPhysicsHandle) g_Sprites.physicsHooks.moved(*this, angleChanged);
 }
 
 void cSprite::RebuildShape()
 {
-    if (HasShapes()) g_Sprites.physicsHooks.reshape(*this);
+    if (m_iPhysicsHandle) g_Sprites.physicsHooks.reshape(*this);
 }
-
-void cSprite::WriteBackBody() { g_Sprites.physicsHooks.writeBack(*this); }
 
 void cSprite::SetPosition(float x, float y)
 {
@@ -379,12 +376,12 @@ cSprite::ShapeScale cSprite::ScaleTo(float x, float y)
 
 void cSprite::ScaleShapes(const ShapeScale& scale)
 {
-    if (HasShapes()) g_Sprites.physicsHooks.scaleShapes(*this, scale.x, scale.y, scale.radius);
+    if (m_iPhysicsHandle) g_Sprites.physicsHooks.scaleShapes(*this, scale.x, scale.y, scale.radius);
 }
 
 void cSprite::MirrorShapes(bool horizontal, bool vertical)
 {
-    if (HasShapes()) g_Sprites.physicsHooks.mirrorShapes(*this, horizontal, vertical);
+    if (m_iPhysicsHandle) g_Sprites.physicsHooks.mirrorShapes(*this, horizontal, vertical);
 }
 
 void cSprite::SetScaleByOffset(float x, float y) { ScaleShapes(ScaleTo(x, y)); }

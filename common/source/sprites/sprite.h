@@ -5,9 +5,9 @@
 // batch it (shader, image, state word, colour, UVs) and to draw it alone (its own render state,
 // vertex layout, private vertices, per-sprite constants and texture stages) lives here too.
 //
-// The physics fields belong to the physics family, which fills them and reaches them as a friend;
-// sprite operations that move or reshape a sprite with a body call it through the hook table of
-// sprite_state.h.
+// What physics holds of a sprite (its body, shapes and contact cursors) is a record of the physics
+// family; the sprite keeps only that record's handle. Sprite operations that move or reshape a
+// sprite with a record call physics through the hook table of sprite_state.h.
 //
 // The object is in sprite.cpp, its animation in sprite_animation.cpp, its vertices and the
 // on-screen test in sprite_vertices.cpp; the facade functions in sprite_facade*.cpp.
@@ -18,12 +18,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class b2Body;
-class b2Shape;
-class b2Contact;
-struct b2ContactEdge;
-struct b2DistanceOutput;
 
 namespace Orv
 {
@@ -53,7 +47,7 @@ struct SpriteFrame
     cImage* image;
 };
 
-class cSprite
+class alignas(64) cSprite
 {
 public:
     // Flags.
@@ -211,18 +205,37 @@ public:
     void Resume();
     void SetFrame(int frame); // 1-based; reports and clamps
     void SetSpeed(float fps);
-    // The per-frame update of an active sprite: the physics write-back, then the animation.
-    // Inline because the manager calls it for every sprite every frame.
+    // The per-frame update of an active sprite: its animation (physics has written its body's
+    // place back already). Inline because the manager calls it for every sprite every frame.
     void Update(float step)
     {
-        if (!(m_iFlags & kActive)) return;
-        if (m_pBody) WriteBackBody();
-        if (m_iFlags & kPlaying) StepAnimation(step);
+        if ((m_iFlags & (kActive | kPlaying)) == (kActive | kPlaying)) StepAnimation(step);
+    }
+    // The frame shown now, null without an animation.
+    const SpriteFrame* GetShownFrame() const
+    {
+        return m_Frames.empty() ? nullptr : &m_Frames[static_cast<size_t>(m_iCurrentFrame)];
     }
 
-    // Whether the physics family holds anything of this sprite.
-    bool HasBody() const { return m_pBody != nullptr; }
-    bool HasShapes() const { return m_pShape != nullptr || m_iShapeCount > 0; }
+    //-------------------------------------------------------------------------
+    // Physics
+    //-------------------------------------------------------------------------
+    // The physics family's record of this sprite: 0 for none, else what physics gave it.
+    uint32_t GetPhysicsHandle() const { return m_iPhysicsHandle; }
+    void SetPhysicsHandle(uint32_t handle) { m_iPhysicsHandle = handle; }
+    // The place and angle of the sprite's body, with the rotation's cosine and sine the body holds
+    // already, so the corners need no trigonometry.
+    void TakeBodyPlacement(float x, float y, float angle, float cosine, float sine)
+    {
+        m_fX = x;
+        m_fY = y;
+        m_fAngle = angle;
+        m_fCos = cosine;
+        m_fSin = sine;
+    }
+    // The next in the list of every sprite, with an id or without, that starts at the sprite
+    // family's first sprite.
+    cSprite* GetNextSprite() const { return m_pNextSprite; }
 
     //-------------------------------------------------------------------------
     // Drawing (sprite_vertices.cpp)
@@ -246,7 +259,6 @@ public:
 
 private:
     friend class cSpriteMgrEx;
-    friend struct SpritePhysics;
 
     void Link();
     void Unlink();
@@ -269,7 +281,6 @@ private:
     void ScaleShapes(const ShapeScale& scale);
     void MirrorShapes(bool horizontal, bool vertical);
     void MovedBody(bool angleChanged = false);
-    void WriteBackBody();
 
     void ReleaseImage();
     void CountStages();
@@ -290,8 +301,19 @@ private:
     void BaseSize(float& width, float& height) const; // image or frame size in pixels
 
     //-------------------------------------------------------------------------
-    // Fields, in the order of the sprite record
+    // Fields
     //-------------------------------------------------------------------------
+    // The placement, read by every frame's drawing and written by the physics write-back, fills
+    // the object's first cache line (the class is aligned to one), so either touches one line.
+    float m_fX = 0, m_fY = 0; // the offset point
+    float m_fAngle = 0;
+    float m_fCos = 1, m_fSin = 0; // of the angle, for the corners
+    uint32_t m_iFlags = kDefaultFlags;
+    float m_fZ = 0.001f;
+    int m_iDepth = 10;
+    float m_fWidth = 1, m_fHeight = 1;
+    float m_fOffsetX = 0.5f, m_fOffsetY = 0.5f;
+
     RendererPipeline* m_pPipeline = nullptr;
     RendererConstantBindings* m_pConstantBindings = nullptr;
     VertexLayout m_Layout;
@@ -305,17 +327,8 @@ private:
 
     uint32_t m_iSerial = 0;
     uint32_t m_iID = 0;
-    float m_fX = 0, m_fY = 0;
-    float m_fZ = 0.001f;
-    int m_iDepth = 10;
-    float m_fWidth = 1, m_fHeight = 1;
-    float m_fOffsetX = 0.5f, m_fOffsetY = 0.5f;
-    float m_fAngle = 0;
-    float m_fCos = 1, m_fSin = 0; // of the angle, for the corners
     float m_fUnscaledWidth = 1, m_fUnscaledHeight = 1;
-    uint32_t m_iFlags = kDefaultFlags;
     float m_fVisualRadius = 0;
-    float m_fCollisionRadius = 0;
     const SpriteTransform2D* m_pParentTransform = nullptr;
     cImage* m_pImage = nullptr;
     uint32_t m_iImageID = 0;
@@ -341,19 +354,7 @@ private:
     float m_fFrameDelay = 0; // seconds per frame; 0 until a rate was set
     float m_fFrameTime = 0;
 
-    b2Body* m_pBody = nullptr;
-    b2Shape* m_pShape = nullptr;
-    b2Shape** m_pExtraShapes = nullptr;
-    int m_iShapeCount = 0;
-    int m_iShapeType = 0;
-    bool m_bExplicitShape = false; // the main shape was given by coordinates: size changes keep it
-    float m_fUnscaledCircleRadius = 0;
-    b2DistanceOutput* m_pLastDistance = nullptr;
-    b2Contact* m_pLastContact = nullptr;
-    b2ContactEdge* m_pContactCursor = nullptr;
-    int m_iGroup = 0;
-    uint32_t m_iCategoryBits = 1;
-    uint32_t m_iCollideBits = 0xFFFF;
+    uint32_t m_iPhysicsHandle = 0;
 
     cSprite* m_pPrevSprite = nullptr;
     cSprite* m_pNextSprite = nullptr;

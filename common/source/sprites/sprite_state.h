@@ -10,19 +10,19 @@
 namespace Orv
 {
 
-// How sprite operations reach a sprite's physics body and shapes. The physics family fills the
-// table at its start-up; the sprite reset empties it. A sprite without a body or shapes never
-// calls through it, so the sprite side pays one branch on its own fields.
+// How sprite operations reach what physics holds of a sprite (its record: body, shapes, collision
+// settings). The physics family fills the table at its start-up and empties it, and every
+// record, at its reset. A sprite without a record never calls through it, so the sprite side pays
+// one branch on its handle.
 struct SpritePhysicsHooks
 {
-    void (*writeBack)(cSprite& sprite) = nullptr;                // body position and angle to the sprite
     void (*moved)(cSprite& sprite, bool angleChanged) = nullptr; // the sprite was placed: move the body
     void (*reshape)(cSprite& sprite) = nullptr;                  // size or offset changed: rebuild the shape
     void (*release)(cSprite& sprite) = nullptr;                  // the sprite is being deleted
     // The shapes follow a scale change: coordinates by (x, y), circle radii by `radius`.
     void (*scaleShapes)(cSprite& sprite, float x, float y, float radius) = nullptr;
     void (*mirrorShapes)(cSprite& sprite, bool horizontal, bool vertical) = nullptr; // about the offset point
-    void (*copyShapes)(cSprite& copy, const cSprite& source) = nullptr;              // a clone takes the shapes
+    void (*copy)(cSprite& copy, const cSprite& source) = nullptr; // a clone takes the shapes and settings
     // The 2D view moved or zoomed: the boundary walls no longer frame what is on screen.
     void (*viewChanged)() = nullptr;
 };
