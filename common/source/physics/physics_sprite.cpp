@@ -137,7 +137,11 @@ void SpritePhysics::WriteBackBodies()
         if (i + kAhead < count)
         {
             PrefetchToWrite(links[i + kAhead].sprite);
-            PrefetchToRead(links[i + kAhead].body);
+            // The transform and the angle lie in the body's first 64 bytes, which need not
+            // start a cache line.
+            const char* body = reinterpret_cast<const char*>(links[i + kAhead].body);
+            PrefetchToRead(body);
+            PrefetchToRead(body + 63);
         }
         const PhysicsBodyLink& link = links[i];
         if (link.body && link.sprite->HasFlag(cSprite::kActive))
