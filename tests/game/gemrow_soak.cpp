@@ -179,13 +179,13 @@ struct Tables
 Tables ReadTables()
 {
     Tables t;
-    t.sprites = Orv::g_Sprites.table.Count();
-    t.texts = static_cast<uint32_t>(Orv::g_Text.all.size());
-    t.tweens = Orv::g_Tweens.tweens.Count();
-    for (const Orv::TweenInstance* i = Orv::g_Tweens.running; i; i = i->next) ++t.tweensRunning;
+    t.sprites = Orv::GetSpriteState().table.Count();
+    t.texts = static_cast<uint32_t>(Orv::GetTextState().all.size());
+    t.tweens = Orv::GetTweenState().tweens.Count();
+    for (const Orv::TweenInstance* i = Orv::GetTweenState().running; i; i = i->next) ++t.tweensRunning;
     t.soundInstances = Orv::GetSoundState().instances.Count();
     for (const Orv::cSoundInstance* i = Orv::GetSoundState().free; i; i = i->next) ++t.soundRecordsFree;
-    t.bodies = Orv::g_Physics.world ? Orv::g_Physics.world->GetBodyCount() : 0;
+    t.bodies = Orv::GetPhysicsState().world ? Orv::GetPhysicsState().world->GetBodyCount() : 0;
     t.drawSortCapacity = Orv::GetSpriteManager().GetSortCapacity();
     t.drawVertexCapacity = Orv::GetSpriteManager().GetVertexCapacity();
     t.audioVoices = Orv::Headless::GetAudioVoiceCount();

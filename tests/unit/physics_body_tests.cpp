@@ -594,7 +594,7 @@ TEST_F(PhysicsBodyTest, ImageShapesFollowTheOpaquePixels)
     }
     // Two points cannot make a polygon: the box stands in.
     Engine::SetPhysicsMaxPolygonPoints(0);
-    EXPECT_EQ(Orv::g_Physics.maxPolygonPoints, 2);
+    EXPECT_EQ(Orv::GetPhysicsState().maxPolygonPoints, 2);
     Engine::SetSpriteShape(id, 3);
     const b2PolygonShape* box = static_cast<const b2PolygonShape*>(SpritePhysics::MainShape(*Sprite(id)));
     EXPECT_EQ(box->m_count, 4);

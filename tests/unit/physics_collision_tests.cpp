@@ -84,7 +84,7 @@ TEST_F(PhysicsCollisionTest, HitFindsTheFrontmostSpriteHiddenOrNot)
     // Equal depths: the later sprite in the table's walk wins.
     Engine::SetSpriteDepth(front, 10);
     uint32_t later = 0;
-    Orv::cIdMap<Orv::cSprite>& table = Orv::g_Sprites.table;
+    Orv::cIdMap<Orv::cSprite>& table = Orv::GetSpriteState().table;
     for (Orv::cSprite* sprite = table.First(); sprite; sprite = table.Next())
         if (sprite->GetID() == back || sprite->GetID() == front) later = sprite->GetID();
     EXPECT_EQ(Engine::GetSpriteHit(175, 175), later);

@@ -47,7 +47,7 @@ public:
 
 protected:
     static b2Body* Body(uint32_t id) { return Orv::SpritePhysics::Body(*Sprite(id)); }
-    static b2World& World() { return *Orv::g_Physics.world; }
+    static b2World& World() { return *Orv::GetPhysicsState().world; }
 
     // The one line reported since the last call, or the lines joined when there were several.
     std::string Reported()

@@ -83,7 +83,7 @@ TEST_F(PhysicsJointTest, RefusalsHaveTheirMessages)
         c.call();
         EXPECT_EQ(Reported(), c.message);
     }
-    EXPECT_EQ(Orv::g_Physics.joints.Count(), 1u);
+    EXPECT_EQ(Orv::GetPhysicsState().joints.Count(), 1u);
 }
 
 TEST_F(PhysicsJointTest, AJointLeavesTheTableWithItsSprite)
@@ -92,7 +92,7 @@ TEST_F(PhysicsJointTest, AJointLeavesTheTableWithItsSprite)
     uint32_t prismatic = Engine::CreatePrismaticJoint(a, DynamicBox(400, 600, 40, 40), 420, 620, 1, 0, 0);
     uint32_t other = Engine::CreateWeldJoint(b, DynamicBox(700, 400, 40, 40), 650, 420, 0);
     uint32_t gear = Engine::CreateGearJoint(revolute, prismatic, 2);
-    ASSERT_EQ(Orv::g_Physics.joints.Count(), 4u);
+    ASSERT_EQ(Orv::GetPhysicsState().joints.Count(), 4u);
     Engine::DeleteSprite(a);
     EXPECT_EQ(Engine::GetJointExists(revolute), 0);
     EXPECT_EQ(Engine::GetJointExists(prismatic), 0);
@@ -100,7 +100,7 @@ TEST_F(PhysicsJointTest, AJointLeavesTheTableWithItsSprite)
     EXPECT_EQ(Engine::GetJointExists(other), 1);
     Engine::SetSpritePhysicsDelete(b);
     EXPECT_EQ(Engine::GetJointExists(other), 0);
-    EXPECT_EQ(Orv::g_Physics.joints.Count(), 0u);
+    EXPECT_EQ(Orv::GetPhysicsState().joints.Count(), 0u);
     RunFrames(5);
 }
 

@@ -69,6 +69,7 @@ TEST_F(PhysicsWorldTest, ADroppedSpriteNeverPassesTheBottomWall)
 
 TEST_F(PhysicsWorldTest, WallsFollowTheVirtualAreaAndCanBeRemoved)
 {
+    Orv::PhysicsFamilyState& physics = Orv::GetPhysicsState();
     Engine::SetVirtualResolution(800, 600);
     uint32_t id = DynamicBox(400, 100, 40, 40);
     RunFrames(240);
@@ -76,25 +77,26 @@ TEST_F(PhysicsWorldTest, WallsFollowTheVirtualAreaAndCanBeRemoved)
 
     // A scale change rebuilds the walls for the same area at the new scale.
     Engine::SetPhysicsScale(0.05f);
-    b2Body* bottom = Orv::g_Physics.walls[Orv::kWallBottom];
+    b2Body* bottom = physics.walls[Orv::kWallBottom];
     EXPECT_NEAR(bottom->GetPosition().y, 601 * 0.05f, 1e-4);
 
     Engine::SetPhysicsWallBottom(0);
-    EXPECT_EQ(Orv::g_Physics.walls[Orv::kWallBottom], nullptr);
+    EXPECT_EQ(physics.walls[Orv::kWallBottom], nullptr);
     Engine::SetSpritePositionByOffset(id, 400, 500);
     RunFrames(120);
     EXPECT_GT(Engine::GetSpriteYByOffset(id), 700);
 
     // A removed wall stays away through rebuilds until it is asked for again.
     Engine::SetVirtualResolution(1000, 600);
-    EXPECT_EQ(Orv::g_Physics.walls[Orv::kWallBottom], nullptr);
+    EXPECT_EQ(physics.walls[Orv::kWallBottom], nullptr);
     Engine::SetPhysicsWallBottom(1);
-    ASSERT_NE(Orv::g_Physics.walls[Orv::kWallBottom], nullptr);
-    EXPECT_NEAR(Orv::g_Physics.walls[Orv::kWallBottom]->GetPosition().x, 500 * 0.05f, 1e-4);
+    ASSERT_NE(physics.walls[Orv::kWallBottom], nullptr);
+    EXPECT_NEAR(physics.walls[Orv::kWallBottom]->GetPosition().x, 500 * 0.05f, 1e-4);
 }
 
 TEST_F(PhysicsWorldTest, MovingOrZoomingTheViewTakesAllFourWallsAway)
 {
+    Orv::PhysicsFamilyState& physics = Orv::GetPhysicsState();
     struct Case
     {
         const char* name;
@@ -112,9 +114,9 @@ TEST_F(PhysicsWorldTest, MovingOrZoomingTheViewTakesAllFourWallsAway)
         Engine::SetPhysicsWallRight(1);
         Engine::SetPhysicsWallLeft(1);
         Engine::SetPhysicsWallTop(1);
-        for (b2Body* wall : Orv::g_Physics.walls) ASSERT_NE(wall, nullptr);
+        for (b2Body* wall : physics.walls) ASSERT_NE(wall, nullptr);
         c.change();
-        for (b2Body* wall : Orv::g_Physics.walls) EXPECT_EQ(wall, nullptr);
+        for (b2Body* wall : physics.walls) EXPECT_EQ(wall, nullptr);
     }
     // Nothing is left of them in the world: a dropped sprite falls past the bottom edge.
     Engine::SetViewOffset(0, 0);
@@ -124,17 +126,17 @@ TEST_F(PhysicsWorldTest, MovingOrZoomingTheViewTakesAllFourWallsAway)
     EXPECT_GT(Engine::GetSpriteYByOffset(id), 1100);
     // A wall asked for again comes back where it belongs.
     Engine::SetPhysicsWallBottom(1);
-    ASSERT_NE(Orv::g_Physics.walls[Orv::kWallBottom], nullptr);
-    EXPECT_NEAR(Orv::g_Physics.walls[Orv::kWallBottom]->GetPosition().y, 1081 * 0.02f, 1e-4);
+    ASSERT_NE(physics.walls[Orv::kWallBottom], nullptr);
+    EXPECT_NEAR(physics.walls[Orv::kWallBottom]->GetPosition().y, 1081 * 0.02f, 1e-4);
 }
 
 TEST_F(PhysicsWorldTest, AStepInTheFrameStopsUpdateFromSteppingAgain)
 {
     uint32_t id = DynamicBox(900, 100, 60, 60);
     Engine::StepPhysics(kFrame);
-    EXPECT_TRUE(Orv::g_Physics.steppedThisFrame);
+    EXPECT_TRUE(Orv::GetPhysicsState().steppedThisFrame);
     Engine::Update(kFrame);
-    EXPECT_FALSE(Orv::g_Physics.steppedThisFrame);
+    EXPECT_FALSE(Orv::GetPhysicsState().steppedThisFrame);
     // One step of gravity, not two.
     EXPECT_NEAR(Engine::GetSpritePhysicsVelocityY(id), 500 * kFrame, 0.01f);
     Engine::Update(kFrame);
@@ -188,7 +190,7 @@ TEST_F(PhysicsWorldTest, APointForcePushesDynamicBodiesInRangeOnly)
     Engine::SetPhysicsForcePosition(4242, 0, 0);
     EXPECT_EQ(Reported(), "Failed to set force position, force 4242 does not exist");
     Engine::DeletePhysicsForce(force);
-    EXPECT_EQ(Orv::g_Physics.forces.Count(), 0u);
+    EXPECT_EQ(Orv::GetPhysicsState().forces.Count(), 0u);
 }
 
 // The game drops its board of 62 x 62 blocks in rows of ten on a 64-unit pitch and waits for

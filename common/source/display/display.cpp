@@ -36,9 +36,18 @@ struct ClearQuad
     RenderState state;
     float uploaded[5] = {-1, -1, -1, -1, -1}; // virtual size and colour in the vertex object
 };
-ClearQuad g_ClearQuad;
 
-ListenerList<VirtualAreaListener, 8> g_VirtualAreaListeners;
+ClearQuad& GetClearQuad()
+{
+    static ClearQuad quad;
+    return quad;
+}
+
+ListenerList<VirtualAreaListener, 8>& VirtualAreaListeners()
+{
+    static ListenerList<VirtualAreaListener, 8> listeners;
+    return listeners;
+}
 
 bool DeviceYPointsDown()
 {
@@ -242,9 +251,9 @@ void ClearDisplayImageTarget()
     ComputeDisplayMapping();
 }
 
-void ListenToVirtualArea(VirtualAreaListener listener) { g_VirtualAreaListeners.Add(listener); }
+void ListenToVirtualArea(VirtualAreaListener listener) { VirtualAreaListeners().Add(listener); }
 
-void NotifyVirtualAreaListeners() { g_VirtualAreaListeners.Notify(); }
+void NotifyVirtualAreaListeners() { VirtualAreaListeners().Notify(); }
 
 namespace
 {
@@ -261,9 +270,9 @@ void ResetDisplay()
 {
     Renderer* renderer = GetRenderer();
     ReleaseDefaultShaders(renderer);
-    if (renderer && g_ClearQuad.vertices) renderer->DeleteVertices(g_ClearQuad.vertices);
-    g_ClearQuad = ClearQuad{};
-    g_VirtualAreaListeners = {};
+    if (renderer && GetClearQuad().vertices) renderer->DeleteVertices(GetClearQuad().vertices);
+    GetClearQuad() = ClearQuad{};
+    VirtualAreaListeners() = {};
     GetDisplay() = DisplayState{};
 }
 
@@ -397,7 +406,7 @@ void ClearScreenForFrame(Renderer* renderer)
 
     OrvShader* shader = GetDefaultShaders().color;
     if (!shader || !shader->programData) return;
-    ClearQuad& quad = g_ClearQuad;
+    ClearQuad& quad = GetClearQuad();
     if (!quad.vertices)
     {
         if (renderer->CreateVertices(sizeof(Vertex2D), &quad.vertices) != kRendererOk) return;

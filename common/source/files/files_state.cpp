@@ -6,21 +6,20 @@
 namespace Orv
 {
 
-namespace
+FilesState& GetFilesState()
 {
-
-FilesState g_Files;
-
-} // namespace
+    static FilesState state;
+    return state;
+}
 
 void ResetFolderState()
 {
-    cIdMap<cFile>& files = g_Files.files;
-    for (cFile* file = files.First(); file; file = files.Next()) delete file;
-    files.Clear();
-    g_Files.folders = FolderState{};
-    g_Files.listing = FolderListing{};
-    g_Files.listingStale = true;
+    FilesState& state = GetFilesState();
+    for (cFile* file = state.files.First(); file; file = state.files.Next()) delete file;
+    state.files.Clear();
+    state.folders = FolderState{};
+    state.listing = FolderListing{};
+    state.listingStale = true;
 }
 
 namespace
@@ -29,7 +28,5 @@ namespace
 void PrepareFiles(bool) { BuildWriteFolder(); }
 const FamilyRegistration kFiles({FamilyOrder::Files, nullptr, &ResetFolderState, &PrepareFiles});
 } // namespace
-
-FilesState& GetFilesState() { return g_Files; }
 
 } // namespace Orv

@@ -58,14 +58,18 @@ struct ImageFamilyState
     // Where an animation step inflates its frame's rectangle, kept from step to step.
     PixelBuffer frameScratch;
 };
-ImageFamilyState g_Images;
+ImageFamilyState& GetImageState()
+{
+    static ImageFamilyState state;
+    return state;
+}
 
-cIdMap<cImage>& ImageTable() { return g_Images.table; }
+cIdMap<cImage>& ImageTable() { return GetImageState().table; }
 
 void RemoveAnimated(cImage* image)
 {
-    g_Images.animated.erase(std::remove(g_Images.animated.begin(), g_Images.animated.end(), image),
-                            g_Images.animated.end());
+    ImageFamilyState& images = GetImageState();
+    images.animated.erase(std::remove(images.animated.begin(), images.animated.end(), image), images.animated.end());
 }
 
 // Buffers larger than this are let go rather than kept as the spare: one huge picture should not
@@ -74,8 +78,8 @@ constexpr size_t kLargestSpareBytes = size_t{32} << 20;
 
 void KeepSpare(PixelBuffer& buffer)
 {
-    if (buffer.capacity() > g_Images.spare.capacity() && buffer.capacity() <= kLargestSpareBytes)
-        g_Images.spare.swap(buffer);
+    if (buffer.capacity() > GetImageState().spare.capacity() && buffer.capacity() <= kLargestSpareBytes)
+        GetImageState().spare.swap(buffer);
     PixelBuffer().swap(buffer);
 }
 
@@ -83,7 +87,7 @@ void KeepSpare(PixelBuffer& buffer)
 DecodedImage TakeSpare()
 {
     DecodedImage picture;
-    picture.pixels.swap(g_Images.spare);
+    picture.pixels.swap(GetImageState().spare);
     return picture;
 }
 
@@ -103,14 +107,14 @@ bool IsGifName(const cString& name)
 
 cImage* FindImage(uint32_t id) { return ImageTable().Find(id); }
 
-ImageDefaults& GetImageDefaults() { return g_Images.defaults; }
+ImageDefaults& GetImageDefaults() { return GetImageState().defaults; }
 
-void SetSpriteImageHook(SpriteImageHook hook) { g_Images.dropFromSprite = hook; }
+void SetSpriteImageHook(SpriteImageHook hook) { GetImageState().dropFromSprite = hook; }
 
 void SetTextImageHooks(TextImageHook dropFromText, ImageDeletedHook deleted)
 {
-    g_Images.dropFromText = dropFromText;
-    g_Images.deleted = deleted;
+    GetImageState().dropFromText = dropFromText;
+    GetImageState().deleted = deleted;
 }
 
 //-----------------------------------------------------------------------------
@@ -160,12 +164,13 @@ bool NeedsPowerOfTwo(uint32_t flags)
 // [loading]
 //-----------------------------------------------------------------------------
 
-cImage::cImage() : m_iSerial(g_Images.nextSerial++)
+cImage::cImage() : m_iSerial(GetImageState().nextSerial++)
 {
+    ImageFamilyState& images = GetImageState();
     m_UVBounds.SetVector4(1, 1, 0, 0);
-    m_pNextImage = g_Images.firstImage;
-    if (g_Images.firstImage) g_Images.firstImage->m_pPrevImage = this;
-    g_Images.firstImage = this;
+    m_pNextImage = images.firstImage;
+    if (images.firstImage) images.firstImage->m_pPrevImage = this;
+    images.firstImage = this;
 }
 
 cImage* cImage::GetRoot()
@@ -234,12 +239,12 @@ bool cImage::LoadGif(const char* file, DecodedImage& first)
     {
         m_Canvas.swap(gif.last);
         if (m_Canvas.size() != first.pixels.size() ||
-            !ApplyGifFrame(m_Frames[0], m_Canvas.data(), m_iFrameWidth, m_iFrameHeight, g_Images.frameScratch))
+            !ApplyGifFrame(m_Frames[0], m_Canvas.data(), m_iFrameWidth, m_iFrameHeight, GetImageState().frameScratch))
             m_Canvas = first.pixels;
     }
     m_iCurrentFrame = 0;
     m_dFrameStart = 0;
-    g_Images.animated.push_back(this);
+    GetImageState().animated.push_back(this);
     return true;
 }
 
@@ -386,12 +391,13 @@ void cImage::SetUVs(float u1, float v1, float u2, float v2)
 
 uint32_t cImage::TextureFlagsFromDefaults(uint32_t format) const
 {
+    ImageFamilyState& images = GetImageState();
     uint32_t flags = 0;
-    if (g_Images.defaults.minFilter == 0) flags |= TextureFlags::kMinNearest | TextureFlags::kNearestPair;
-    if (g_Images.defaults.magFilter == 0) flags |= TextureFlags::kMagNearest;
-    if (g_Images.defaults.wrapU) flags |= TextureFlags::kRepeatU;
-    if (g_Images.defaults.wrapV) flags |= TextureFlags::kRepeatV;
-    if (g_Images.defaults.generateMipmaps && m_Frames.empty() && format != kFormatAlpha)
+    if (images.defaults.minFilter == 0) flags |= TextureFlags::kMinNearest | TextureFlags::kNearestPair;
+    if (images.defaults.magFilter == 0) flags |= TextureFlags::kMagNearest;
+    if (images.defaults.wrapU) flags |= TextureFlags::kRepeatU;
+    if (images.defaults.wrapV) flags |= TextureFlags::kRepeatV;
+    if (images.defaults.generateMipmaps && m_Frames.empty() && format != kFormatAlpha)
         flags |= TextureFlags::kMipmaps | TextureFlags::kGenerateMipmaps;
     return flags;
 }
@@ -484,7 +490,7 @@ bool cImage::Upload(int width, int height, const uint8_t* pixels, PixelBuffer* o
         m_bPadded = true;
         flags |= TextureFlags::kUVBounds;
         // Borrowed pixels are padded into the spare buffer, so an animation's steps reuse memory.
-        if (!owned) buffer.swap(g_Images.spare);
+        if (!owned) buffer.swap(GetImageState().spare);
         buffer.resize(size_t{m_iTextureWidth} * m_iTextureHeight * bytesPerPixel);
         if (owned)
             PadInPlace(buffer.data(), w, h, bytesPerPixel, m_iTextureWidth, m_iTextureHeight, offsetX, offsetY);
@@ -660,7 +666,7 @@ void cImage::UpdateFrame(double now)
     m_iCurrentFrame = (m_iCurrentFrame + 1) % m_Frames.size();
     const GifFrame& frame = m_Frames[m_iCurrentFrame];
     if (m_Canvas.size() == size_t{m_iFrameWidth} * m_iFrameHeight * 4 &&
-        ApplyGifFrame(frame, m_Canvas.data(), m_iFrameWidth, m_iFrameHeight, g_Images.frameScratch))
+        ApplyGifFrame(frame, m_Canvas.data(), m_iFrameWidth, m_iFrameHeight, GetImageState().frameScratch))
     {
         if (m_bBlackIsAlpha)
         {
@@ -683,7 +689,7 @@ void cImage::UpdateFrame(double now)
 
 void StepAnimatedImages(double now)
 {
-    for (cImage* image : g_Images.animated) image->UpdateFrame(now);
+    for (cImage* image : GetImageState().animated) image->UpdateFrame(now);
 }
 
 //-----------------------------------------------------------------------------
@@ -799,18 +805,19 @@ std::array<cImage*, 128>& cImage::MakeExtendedCharacterTable()
 
 cImage::~cImage()
 {
+    ImageFamilyState& images = GetImageState();
     // Users may unregister while being told, so they are told from copies.
-    if (!g_Images.resetting && m_pSpriteUsers && g_Images.dropFromSprite)
+    if (!images.resetting && m_pSpriteUsers && images.dropFromSprite)
     {
         std::vector<cSprite*> sprites(m_pSpriteUsers->begin(), m_pSpriteUsers->end());
-        for (cSprite* sprite : sprites) g_Images.dropFromSprite(sprite, this);
+        for (cSprite* sprite : sprites) images.dropFromSprite(sprite, this);
     }
-    if (!g_Images.resetting && m_pTextUsers && g_Images.dropFromText)
+    if (!images.resetting && m_pTextUsers && images.dropFromText)
     {
         std::vector<cText*> texts(m_pTextUsers->begin(), m_pTextUsers->end());
-        for (cText* text : texts) g_Images.dropFromText(text, this);
+        for (cText* text : texts) images.dropFromText(text, this);
     }
-    if (!g_Images.resetting && g_Images.deleted) g_Images.deleted(this);
+    if (!images.resetting && images.deleted) images.deleted(this);
     ForgetUsers();
 
     // Each derived image leaves this list as it is destroyed.
@@ -837,29 +844,30 @@ cImage::~cImage()
 
     if (m_pPrevImage) m_pPrevImage->m_pNextImage = m_pNextImage;
     if (m_pNextImage) m_pNextImage->m_pPrevImage = m_pPrevImage;
-    if (g_Images.firstImage == this) g_Images.firstImage = m_pNextImage;
+    if (images.firstImage == this) images.firstImage = m_pNextImage;
 }
 
 void ResetImageState()
 {
+    ImageFamilyState& images = GetImageState();
     StopImageCacher();
-    g_Images.resetting = true;
-    while (g_Images.firstImage)
+    images.resetting = true;
+    while (images.firstImage)
     {
-        cImage* image = g_Images.firstImage;
+        cImage* image = images.firstImage;
         if (image->m_iID && ImageTable().Find(image->m_iID) == image) ImageTable().Remove(image->m_iID);
         delete image;
     }
-    g_Images.resetting = false;
+    images.resetting = false;
     ImageTable().Clear();
-    g_Images.animated.clear();
-    g_Images.defaults = ImageDefaults{};
-    g_Images.dropFromSprite = nullptr;
-    g_Images.dropFromText = nullptr;
-    g_Images.deleted = nullptr;
-    g_Images.nextSerial = 1;
-    PixelBuffer().swap(g_Images.spare);
-    PixelBuffer().swap(g_Images.frameScratch);
+    images.animated.clear();
+    images.defaults = ImageDefaults{};
+    images.dropFromSprite = nullptr;
+    images.dropFromText = nullptr;
+    images.deleted = nullptr;
+    images.nextSerial = 1;
+    PixelBuffer().swap(images.spare);
+    PixelBuffer().swap(images.frameScratch);
 }
 
 namespace
@@ -1062,14 +1070,14 @@ void Engine::SetImageWrapV(uint32_t id, uint32_t mode)
     if (cImage* image = LookUpImage(id)) image->SetWrapV(mode);
 }
 
-void Engine::SetDefaultMagFilter(uint32_t mode) { g_Images.defaults.magFilter = ClampMode(mode); }
+void Engine::SetDefaultMagFilter(uint32_t mode) { GetImageState().defaults.magFilter = ClampMode(mode); }
 
-void Engine::SetDefaultMinFilter(uint32_t mode) { g_Images.defaults.minFilter = ClampMode(mode); }
+void Engine::SetDefaultMinFilter(uint32_t mode) { GetImageState().defaults.minFilter = ClampMode(mode); }
 
-void Engine::SetDefaultWrapU(uint32_t mode) { g_Images.defaults.wrapU = ClampMode(mode); }
+void Engine::SetDefaultWrapU(uint32_t mode) { GetImageState().defaults.wrapU = ClampMode(mode); }
 
-void Engine::SetDefaultWrapV(uint32_t mode) { g_Images.defaults.wrapV = ClampMode(mode); }
+void Engine::SetDefaultWrapV(uint32_t mode) { GetImageState().defaults.wrapV = ClampMode(mode); }
 
-void Engine::SetGenerateMipmaps(int generate) { g_Images.defaults.generateMipmaps = generate > 0; }
+void Engine::SetGenerateMipmaps(int generate) { GetImageState().defaults.generateMipmaps = generate > 0; }
 
 } // namespace Orv

@@ -17,7 +17,12 @@ namespace Orv
 namespace
 {
 
-std::unique_ptr<ImageCacher> g_pCacher;
+// The cacher of the running engine, made by the first request that needs one.
+std::unique_ptr<ImageCacher>& CacherSlot()
+{
+    static std::unique_ptr<ImageCacher> cacher;
+    return cacher;
+}
 
 bool WriteBytes(const char* name, const std::vector<uint8_t>& bytes)
 {
@@ -176,10 +181,11 @@ void ImageCacher::RunSave(const SaveJob& job)
 
 ImageCacher* GetImageCacher(bool create)
 {
-    if (!g_pCacher && create) g_pCacher = std::make_unique<ImageCacher>();
-    return g_pCacher.get();
+    std::unique_ptr<ImageCacher>& cacher = CacherSlot();
+    if (!cacher && create) cacher = std::make_unique<ImageCacher>();
+    return cacher.get();
 }
 
-void StopImageCacher() { g_pCacher.reset(); }
+void StopImageCacher() { CacherSlot().reset(); }
 
 } // namespace Orv

@@ -30,17 +30,21 @@ namespace Orv
 // [state]
 //-----------------------------------------------------------------------------
 
+InputState& GetInputState()
+{
+    static InputState state;
+    return state;
+}
+
 namespace
 {
-InputState g_Input;
 void StartInput(Renderer&) { Input::ClearKeyTables(); }
 const FamilyRegistration kInput({FamilyOrder::Input, &StartInput, &Input::Reset, nullptr, &Input::HandleEvent});
 const FrameStepRegistration kRollOver(FrameStep::InputRollOver, [](float) { Input::RollOver(); });
 const FrameStepRegistration kModifierKeys(FrameStep::ModifierKeys, [](float) { Input::ReleaseModifierKeys(); });
 } // namespace
 
-InputState& GetInputState() { return g_Input; }
-void Input::Reset() { g_Input = InputState{}; }
+void Input::Reset() { GetInputState() = InputState{}; }
 
 namespace
 {

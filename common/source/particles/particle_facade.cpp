@@ -33,7 +33,11 @@ struct ParticleFamilyState
 {
     cIdMap<cParticleEmitter> table{1024};
 };
-ParticleFamilyState g_Particles;
+ParticleFamilyState& GetParticleState()
+{
+    static ParticleFamilyState state;
+    return state;
+}
 
 constexpr float kPi = 3.1415927f;
 constexpr float kRadiansPerDegree = 3.1415927f / 180.0f;
@@ -42,7 +46,7 @@ constexpr size_t kMaxKeyFrames = 65535;
 
 void ResetParticleState()
 {
-    cIdMap<cParticleEmitter>& table = g_Particles.table;
+    cIdMap<cParticleEmitter>& table = GetParticleState().table;
     for (cParticleEmitter* emitter = table.First(); emitter; emitter = table.Next())
     {
         table.Remove(emitter->GetID());
@@ -57,7 +61,7 @@ const FrameStepRegistration kUpdateEmitters(FrameStep::Particles, &UpdateParticl
 // The emitter a setter works on, or null after "Failed to set particle emitter <id> <word>, ...".
 cParticleEmitter* ForSet(uint32_t id, const char* word)
 {
-    cParticleEmitter* emitter = g_Particles.table.Find(id);
+    cParticleEmitter* emitter = GetParticleState().table.Find(id);
     if (!emitter) ReportErrorF("Failed to set particle emitter %u %s, emitter does not exist", id, word);
     return emitter;
 }
@@ -65,7 +69,7 @@ cParticleEmitter* ForSet(uint32_t id, const char* word)
 // The same for the other operations, with their own verb phrase around the id.
 cParticleEmitter* ForOther(uint32_t id, const char* before, const char* after)
 {
-    cParticleEmitter* emitter = g_Particles.table.Find(id);
+    cParticleEmitter* emitter = GetParticleState().table.Find(id);
     if (!emitter) ReportErrorF("Failed to %s particle emitter %u%s, emitter does not exist", before, id, after);
     return emitter;
 }
@@ -92,7 +96,7 @@ cParticleEmitter* ForSetNumbers(uint32_t id, const char* word, std::initializer_
 
 cParticleEmitter* ForGet(uint32_t id, const char* word)
 {
-    cParticleEmitter* emitter = g_Particles.table.Find(id);
+    cParticleEmitter* emitter = GetParticleState().table.Find(id);
     if (!emitter) ReportErrorF("Failed to get particle emitter %u %s, emitter does not exist", id, word);
     return emitter;
 }
@@ -101,12 +105,12 @@ cParticleEmitter* ForGet(uint32_t id, const char* word)
 
 void UpdateParticleEmitters(float step)
 {
-    cIdMap<cParticleEmitter>& table = g_Particles.table;
+    cIdMap<cParticleEmitter>& table = GetParticleState().table;
     if (table.Count() == 0) return;
     for (cParticleEmitter* emitter = table.First(); emitter; emitter = table.Next()) emitter->Update(step);
 }
 
-cParticleEmitter* FindParticleEmitter(uint32_t id) { return g_Particles.table.Find(id); }
+cParticleEmitter* FindParticleEmitter(uint32_t id) { return GetParticleState().table.Find(id); }
 
 //-----------------------------------------------------------------------------
 // [create]
@@ -114,13 +118,13 @@ cParticleEmitter* FindParticleEmitter(uint32_t id) { return g_Particles.table.Fi
 
 uint32_t Engine::CreateParticles(float x, float y)
 {
-    uint32_t id = g_Particles.table.FindFreeId();
+    uint32_t id = GetParticleState().table.FindFreeId();
     if (id == 0)
     {
         ReportError("Failed to create particle emitter, no free ID found");
         return 0;
     }
-    g_Particles.table.Add(new cParticleEmitter(id, x, y), id);
+    GetParticleState().table.Add(new cParticleEmitter(id, x, y), id);
     return id;
 }
 
@@ -131,17 +135,17 @@ void Engine::CreateParticles(uint32_t id, float x, float y)
         ReportErrorF("Failed to create particle emitter %u, ID must be greater than 0", id);
         return;
     }
-    if (g_Particles.table.Find(id))
+    if (GetParticleState().table.Find(id))
     {
         ReportErrorF("Failed to create particle emitter %u, ID already exists", id);
         return;
     }
-    g_Particles.table.Add(new cParticleEmitter(id, x, y), id);
+    GetParticleState().table.Add(new cParticleEmitter(id, x, y), id);
 }
 
-void Engine::DeleteParticles(uint32_t id) { delete g_Particles.table.Remove(id); }
+void Engine::DeleteParticles(uint32_t id) { delete GetParticleState().table.Remove(id); }
 
-int Engine::GetParticlesExists(uint32_t id) { return g_Particles.table.Find(id) ? 1 : 0; }
+int Engine::GetParticlesExists(uint32_t id) { return GetParticleState().table.Find(id) ? 1 : 0; }
 
 //-----------------------------------------------------------------------------
 // [setters]

@@ -118,7 +118,7 @@ int Engine::GetSpriteCollision(uint32_t idA, uint32_t idB)
 {
     cSprite *a, *b;
     if (!FindPair(idA, idB, a, b)) return 0;
-    g_Physics.distanceSprite = a;
+    GetPhysicsState().distanceSprite = a;
     PlacedShape placedA, placedB;
     Place(*a, placedA);
     Place(*b, placedB);
@@ -131,7 +131,7 @@ float Engine::GetSpriteDistance(uint32_t idA, uint32_t idB)
 {
     cSprite *a, *b;
     if (!FindPair(idA, idB, a, b)) return 0;
-    g_Physics.distanceSprite = a;
+    GetPhysicsState().distanceSprite = a;
     b2DistanceInput input;
     input.proxyA.Set(SpritePhysics::MainShape(*a), 0);
     input.proxyB.Set(SpritePhysics::MainShape(*b), 0);
@@ -150,7 +150,8 @@ namespace
 
 const b2DistanceOutput* RememberedDistance()
 {
-    return g_Physics.distanceSprite ? SpritePhysics::FindLastDistance(*g_Physics.distanceSprite) : nullptr;
+    return GetPhysicsState().distanceSprite ? SpritePhysics::FindLastDistance(*GetPhysicsState().distanceSprite)
+                                            : nullptr;
 }
 
 } // namespace
@@ -234,7 +235,7 @@ bool PointTest(const cSprite& sprite, float x, float y)
 // The frontmost sprite under the point that passes the filter; a later sprite of the same z wins.
 template <typename Filter> uint32_t HitSearch(float x, float y, Filter filter)
 {
-    cIdMap<cSprite>& table = g_Sprites.table;
+    cIdMap<cSprite>& table = GetSpriteState().table;
     if (table.Count() == 0) return 0;
     uint32_t best = 0;
     float bestZ = 100000;
@@ -285,7 +286,7 @@ int Engine::GetSpriteInBox(uint32_t id, float x1, float y1, float x2, float y2)
     if (!SpritePhysics::MainShape(*sprite)) return 0;
     const float left = std::fmin(x1, x2), right = std::fmax(x1, x2);
     const float top = std::fmin(y1, y2), bottom = std::fmax(y1, y2);
-    const float k = g_Physics.scale, s = PhysicsStretch(), radius = SpritePhysics::CollisionRadius(*sprite);
+    const float k = GetPhysicsState().scale, s = PhysicsStretch(), radius = SpritePhysics::CollisionRadius(*sprite);
     const float x = sprite->GetX(), y = sprite->GetY();
     if (left > x + radius / k || right < x - radius / k) return 0;
     if (top > y + radius * s / k || bottom < y - radius * s / k) return 0;
@@ -330,8 +331,8 @@ int Engine::GetPhysicsCollision(uint32_t idA, uint32_t idB)
         ReportErrorF("Sprite %u not setup for physics", sprite->GetID());
         return 0;
     }
-    if (g_Physics.collisionSprite) SpritePhysics::LastContact(*g_Physics.collisionSprite) = nullptr;
-    g_Physics.collisionSprite = a;
+    if (GetPhysicsState().collisionSprite) SpritePhysics::LastContact(*GetPhysicsState().collisionSprite) = nullptr;
+    GetPhysicsState().collisionSprite = a;
     const b2Body* other = SpritePhysics::Body(*b);
     for (b2ContactEdge* edge = SpritePhysics::Body(*a)->GetContactList(); edge; edge = edge->next)
     {
@@ -348,7 +349,7 @@ namespace
 // The first point of the remembered sprite's stored contact, in physics units.
 bool CollisionPoint(b2Vec2& point)
 {
-    cSprite* sprite = g_Physics.collisionSprite;
+    cSprite* sprite = GetPhysicsState().collisionSprite;
     b2Contact* contact = sprite ? SpritePhysics::LastContact(*sprite) : nullptr;
     if (!contact) return false;
     b2WorldManifold manifold;
@@ -363,14 +364,14 @@ float Engine::GetPhysicsCollisionX()
 {
     b2Vec2 point;
     if (!CollisionPoint(point)) return 0;
-    return ToVirtualX(point.x) - g_Physics.collisionSprite->GetX();
+    return ToVirtualX(point.x) - GetPhysicsState().collisionSprite->GetX();
 }
 
 float Engine::GetPhysicsCollisionY()
 {
     b2Vec2 point;
     if (!CollisionPoint(point)) return 0;
-    return ToVirtualY(point.y) - g_Physics.collisionSprite->GetY();
+    return ToVirtualY(point.y) - GetPhysicsState().collisionSprite->GetY();
 }
 
 float Engine::GetPhysicsCollisionWorldX()

@@ -151,28 +151,30 @@ private:
 
 void DrawPhysicsDebugView()
 {
+    PhysicsFamilyState& physics = GetPhysicsState();
     Renderer* renderer = GetRenderer();
-    if (!g_Physics.debugView || !g_Physics.world || !renderer) return;
-    if (!g_Physics.debugDraw)
+    if (!physics.debugView || !physics.world || !renderer) return;
+    if (!physics.debugDraw)
     {
-        g_Physics.debugDraw = new PhysicsDebugDraw;
-        g_Physics.world->SetDebugDraw(g_Physics.debugDraw);
+        physics.debugDraw = new PhysicsDebugDraw;
+        physics.world->SetDebugDraw(physics.debugDraw);
     }
-    PhysicsDebugDraw& draw = *g_Physics.debugDraw;
+    PhysicsDebugDraw& draw = *physics.debugDraw;
     draw.Clear();
-    for (const cSprite* sprite = g_Sprites.firstSprite; sprite; sprite = sprite->GetNextSprite())
+    for (const cSprite* sprite = GetSpriteState().firstSprite; sprite; sprite = sprite->GetNextSprite())
         if (sprite->HasFlag(cSprite::kVisible) && SpritePhysics::MainShape(*sprite) && !SpritePhysics::Body(*sprite))
             draw.DrawSpriteShapes(*sprite);
-    g_Physics.world->DebugDraw();
+    physics.world->DebugDraw();
     draw.Flush(*renderer);
 }
 
 void ReleasePhysicsDebugDraw()
 {
-    if (g_Physics.world) g_Physics.world->SetDebugDraw(nullptr);
-    if (g_Physics.debugDraw) g_Physics.debugDraw->Release(GetRenderer());
-    delete g_Physics.debugDraw;
-    g_Physics.debugDraw = nullptr;
+    PhysicsFamilyState& physics = GetPhysicsState();
+    if (physics.world) physics.world->SetDebugDraw(nullptr);
+    if (physics.debugDraw) physics.debugDraw->Release(GetRenderer());
+    delete physics.debugDraw;
+    physics.debugDraw = nullptr;
 }
 
 } // namespace Orv

@@ -477,7 +477,7 @@ b2ContactEdge* NextTouching(b2ContactEdge* edge)
 b2ContactEdge* CurrentEdge(uint32_t id)
 {
     cSprite* sprite = FindBodySprite(id);
-    if (!sprite || g_Physics.contactSprite != sprite) return nullptr;
+    if (!sprite || GetPhysicsState().contactSprite != sprite) return nullptr;
     return SpritePhysics::ContactCursor(*sprite);
 }
 
@@ -485,11 +485,12 @@ b2ContactEdge* CurrentEdge(uint32_t id)
 
 int Engine::GetSpriteFirstContact(uint32_t id)
 {
+    PhysicsFamilyState& physics = GetPhysicsState();
     cSprite* sprite = FindBodySprite(id);
     if (!sprite) return 0;
-    if (g_Physics.contactSprite && g_Physics.contactSprite != sprite)
-        SpritePhysics::ContactCursor(*g_Physics.contactSprite) = nullptr;
-    g_Physics.contactSprite = sprite;
+    if (physics.contactSprite && physics.contactSprite != sprite)
+        SpritePhysics::ContactCursor(*physics.contactSprite) = nullptr;
+    physics.contactSprite = sprite;
     b2ContactEdge* edge = NextTouching(SpritePhysics::Body(*sprite)->GetContactList());
     SpritePhysics::ContactCursor(*sprite) = edge;
     return edge ? 1 : 0;
@@ -500,7 +501,7 @@ int Engine::GetSpriteNextContact(uint32_t id)
     b2ContactEdge* edge = CurrentEdge(id);
     if (!edge) return 0;
     edge = NextTouching(edge->next);
-    SpritePhysics::ContactCursor(*g_Physics.contactSprite) = edge;
+    SpritePhysics::ContactCursor(*GetPhysicsState().contactSprite) = edge;
     return edge ? 1 : 0;
 }
 

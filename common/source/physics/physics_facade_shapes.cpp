@@ -83,6 +83,7 @@ b2Shape* MakeCircle(uint32_t id, float x, float y, float radius)
 // Collects one point of a polygon given point by point; the last point builds the shape.
 void PolygonPoint(uint32_t id, int points, int index, float x, float y, int shape)
 {
+    PhysicsFamilyState& physics = GetPhysicsState();
     cSprite* sprite = shape > 0 ? FindShapeSprite(id, shape) : FindSpriteOrReport(id);
     if (!sprite) return;
     if (points < 3 || points > 12)
@@ -100,12 +101,12 @@ void PolygonPoint(uint32_t id, int points, int index, float x, float y, int shap
         ReportErrorF("Failed to set polygon shape for sprite %u, a value is not a number", id);
         return;
     }
-    std::vector<b2Vec2>& pending = g_Physics.pendingPolygon;
-    if (index == 0 || g_Physics.pendingPolygonSprite != id || g_Physics.pendingPolygonShape != shape)
+    std::vector<b2Vec2>& pending = physics.pendingPolygon;
+    if (index == 0 || physics.pendingPolygonSprite != id || physics.pendingPolygonShape != shape)
     {
         pending.clear();
-        g_Physics.pendingPolygonSprite = id;
-        g_Physics.pendingPolygonShape = shape;
+        physics.pendingPolygonSprite = id;
+        physics.pendingPolygonShape = shape;
     }
     if (static_cast<int>(pending.size()) != index)
     {
@@ -118,7 +119,7 @@ void PolygonPoint(uint32_t id, int points, int index, float x, float y, int shap
     // The library holds at most 8 points: larger outlines keep their 8 most telling ones.
     b2PolygonShape* polygon = MakePolygonShape(std::move(pending));
     pending.clear();
-    g_Physics.pendingPolygonSprite = 0;
+    physics.pendingPolygonSprite = 0;
     if (!polygon)
     {
         ReportErrorF("Failed to set polygon shape for sprite %u, the points enclose no area", id);

@@ -14,54 +14,60 @@ namespace Orv
 void Engine::SetPhysicsScale(float scale)
 {
     // Not a number counts as too small.
-    g_Physics.scale = scale > 0.0001f ? scale : 0.0001f;
+    GetPhysicsState().scale = scale > 0.0001f ? scale : 0.0001f;
     RebuildPhysicsWalls();
 }
 
-float Engine::GetPhysicsScale() { return g_Physics.scale; }
+float Engine::GetPhysicsScale() { return GetPhysicsState().scale; }
 
 void Engine::SetPhysicsGravity(float x, float y)
 {
-    if (!g_Physics.world) return;
+    if (!GetPhysicsState().world) return;
     if (!std::isfinite(x) || !std::isfinite(y))
     {
         ReportError("Failed to set physics gravity, the value is not a number");
         return;
     }
-    g_Physics.world->SetGravity(ToPhysics(x, y));
+    GetPhysicsState().world->SetGravity(ToPhysics(x, y));
     // SetAwake also restarts the body's sleep time.
-    for (b2Body* body = g_Physics.world->GetBodyList(); body; body = body->GetNext())
+    for (b2Body* body = GetPhysicsState().world->GetBodyList(); body; body = body->GetNext())
         if (!body->IsAwake()) body->SetAwake(true);
 }
 
-float Engine::GetPhysicsGravityX() { return g_Physics.world ? ToVirtualX(g_Physics.world->GetGravity().x) : 0; }
-float Engine::GetPhysicsGravityY() { return g_Physics.world ? ToVirtualY(g_Physics.world->GetGravity().y) : 0; }
+float Engine::GetPhysicsGravityX()
+{
+    return GetPhysicsState().world ? ToVirtualX(GetPhysicsState().world->GetGravity().x) : 0;
+}
+float Engine::GetPhysicsGravityY()
+{
+    return GetPhysicsState().world ? ToVirtualY(GetPhysicsState().world->GetGravity().y) : 0;
+}
 
-void Engine::SetPhysicsDebugOn() { g_Physics.debugView = true; }
-void Engine::SetPhysicsDebugOff() { g_Physics.debugView = false; }
+void Engine::SetPhysicsDebugOn() { GetPhysicsState().debugView = true; }
+void Engine::SetPhysicsDebugOff() { GetPhysicsState().debugView = false; }
 
 void Engine::SetPhysicsCCD(int on)
 {
-    if (g_Physics.world) g_Physics.world->SetContinuousPhysics(on > 0);
+    if (GetPhysicsState().world) GetPhysicsState().world->SetContinuousPhysics(on > 0);
 }
 
 void Engine::SetPhysicsSleeping(int on)
 {
     // Turning sleeping off in the library wakes every body.
-    if (g_Physics.world) g_Physics.world->SetAllowSleeping(on > 0);
+    if (GetPhysicsState().world) GetPhysicsState().world->SetAllowSleeping(on > 0);
 }
 
-void Engine::SetPhysicsMaxPolygonPoints(int points) { g_Physics.maxPolygonPoints = std::clamp(points, 2, 12); }
+void Engine::SetPhysicsMaxPolygonPoints(int points) { GetPhysicsState().maxPolygonPoints = std::clamp(points, 2, 12); }
 
 void Engine::SetPhysicsThreads(int threads)
 {
     // The library solves its islands inside its own step; the count is kept for what the game
     // asks back, and the solving stays on the calling thread.
     if (threads < 0) threads = static_cast<int>(Platform::GetProcessorCount());
-    g_Physics.threads = threads;
+    GetPhysicsState().threads = threads;
 }
 
-int Engine::GetPhysicsThreads() { return g_Physics.threads; }
+int Engine::GetPhysicsThreads() { return GetPhysicsState().threads; }
 
 //-----------------------------------------------------------------------------
 // Point forces
@@ -75,7 +81,7 @@ uint32_t Engine::CreatePhysicsForce(float x, float y, float power, float limit, 
         ReportError("Failed to add force, a value is not a number");
         return 0;
     }
-    uint32_t id = g_Physics.forces.FindFreeId();
+    uint32_t id = GetPhysicsState().forces.FindFreeId();
     if (id == 0)
     {
         ReportError("Failed to add force - no free force IDs found");
@@ -89,13 +95,13 @@ uint32_t Engine::CreatePhysicsForce(float x, float y, float power, float limit, 
     force->limit = limit;
     force->range = ToPhysicsX(range);
     force->fade = fade > 0;
-    g_Physics.forces.Add(force, id);
+    GetPhysicsState().forces.Add(force, id);
     return id;
 }
 
 void Engine::SetPhysicsForcePosition(uint32_t id, float x, float y)
 {
-    PhysicsForce* force = g_Physics.forces.Find(id);
+    PhysicsForce* force = GetPhysicsState().forces.Find(id);
     if (!force)
     {
         ReportErrorF("Failed to set force position, force %u does not exist", id);
@@ -108,7 +114,7 @@ void Engine::SetPhysicsForcePosition(uint32_t id, float x, float y)
 
 void Engine::SetPhysicsForcePower(uint32_t id, float power)
 {
-    PhysicsForce* force = g_Physics.forces.Find(id);
+    PhysicsForce* force = GetPhysicsState().forces.Find(id);
     if (!force)
     {
         ReportErrorF("Failed to set force power, force %u does not exist", id);
@@ -119,7 +125,7 @@ void Engine::SetPhysicsForcePower(uint32_t id, float power)
 
 void Engine::SetPhysicsForceRange(uint32_t id, float range)
 {
-    PhysicsForce* force = g_Physics.forces.Find(id);
+    PhysicsForce* force = GetPhysicsState().forces.Find(id);
     if (!force)
     {
         ReportErrorF("Failed to set force range, force %u does not exist", id);
@@ -128,7 +134,7 @@ void Engine::SetPhysicsForceRange(uint32_t id, float range)
     if (std::isfinite(range)) force->range = ToPhysicsX(range);
 }
 
-void Engine::DeletePhysicsForce(uint32_t id) { delete g_Physics.forces.Remove(id); }
+void Engine::DeletePhysicsForce(uint32_t id) { delete GetPhysicsState().forces.Remove(id); }
 
 //-----------------------------------------------------------------------------
 // The world's contact walk
@@ -153,40 +159,42 @@ uint32_t SpriteIdOf(b2Fixture* fixture)
 
 int Engine::GetFirstContact()
 {
-    g_Physics.worldContact = g_Physics.world ? NextTouching(g_Physics.world->GetContactList()) : nullptr;
-    return g_Physics.worldContact ? 1 : 0;
+    PhysicsFamilyState& physics = GetPhysicsState();
+    physics.worldContact = physics.world ? NextTouching(physics.world->GetContactList()) : nullptr;
+    return physics.worldContact ? 1 : 0;
 }
 
 int Engine::GetNextContact()
 {
-    if (!g_Physics.worldContact) return 0;
-    g_Physics.worldContact = NextTouching(g_Physics.worldContact->GetNext());
-    return g_Physics.worldContact ? 1 : 0;
+    PhysicsFamilyState& physics = GetPhysicsState();
+    if (!physics.worldContact) return 0;
+    physics.worldContact = NextTouching(physics.worldContact->GetNext());
+    return physics.worldContact ? 1 : 0;
 }
 
 uint32_t Engine::GetContactSpriteID1()
 {
-    return g_Physics.worldContact ? SpriteIdOf(g_Physics.worldContact->GetFixtureA()) : 0;
+    return GetPhysicsState().worldContact ? SpriteIdOf(GetPhysicsState().worldContact->GetFixtureA()) : 0;
 }
 
 uint32_t Engine::GetContactSpriteID2()
 {
-    return g_Physics.worldContact ? SpriteIdOf(g_Physics.worldContact->GetFixtureB()) : 0;
+    return GetPhysicsState().worldContact ? SpriteIdOf(GetPhysicsState().worldContact->GetFixtureB()) : 0;
 }
 
 float Engine::GetContactWorldX()
 {
-    if (!g_Physics.worldContact) return 0;
+    if (!GetPhysicsState().worldContact) return 0;
     b2WorldManifold manifold;
-    g_Physics.worldContact->GetWorldManifold(&manifold);
+    GetPhysicsState().worldContact->GetWorldManifold(&manifold);
     return ToVirtualX(manifold.points[0].x);
 }
 
 float Engine::GetContactWorldY()
 {
-    if (!g_Physics.worldContact) return 0;
+    if (!GetPhysicsState().worldContact) return 0;
     b2WorldManifold manifold;
-    g_Physics.worldContact->GetWorldManifold(&manifold);
+    GetPhysicsState().worldContact->GetWorldManifold(&manifold);
     return ToVirtualY(manifold.points[0].y);
 }
 

@@ -26,7 +26,8 @@ constexpr float kDegreesToRadians = 0.017453292f;
 // A gear joint keeps pointers to its two joints; it has to go before either of them does.
 void DestroyGearsOf(b2Joint* joint)
 {
-    b2Joint* other = g_Physics.world->GetJointList();
+    PhysicsFamilyState& physics = GetPhysicsState();
+    b2Joint* other = physics.world->GetJointList();
     while (other)
     {
         b2Joint* next = other->GetNext();
@@ -35,8 +36,8 @@ void DestroyGearsOf(b2Joint* joint)
             b2GearJoint* gear = static_cast<b2GearJoint*>(other);
             if (gear->GetJoint1() == joint || gear->GetJoint2() == joint)
             {
-                g_Physics.joints.Remove(JointId(gear));
-                g_Physics.world->DestroyJoint(gear);
+                physics.joints.Remove(JointId(gear));
+                physics.world->DestroyJoint(gear);
             }
         }
         other = next;
@@ -46,8 +47,8 @@ void DestroyGearsOf(b2Joint* joint)
 void DestroyJoint(b2Joint* joint)
 {
     DestroyGearsOf(joint);
-    g_Physics.joints.Remove(JointId(joint));
-    g_Physics.world->DestroyJoint(joint);
+    GetPhysicsState().joints.Remove(JointId(joint));
+    GetPhysicsState().world->DestroyJoint(joint);
 }
 
 // Whether a given id may be used; reports why not.
@@ -58,7 +59,7 @@ bool CanUseJointId(uint32_t id)
         ReportError("Invalid joint ID, must be greater than 0");
         return false;
     }
-    if (g_Physics.joints.Find(id))
+    if (GetPhysicsState().joints.Find(id))
     {
         ReportErrorF("Joint %u already exists", id);
         return false;
@@ -69,7 +70,8 @@ bool CanUseJointId(uint32_t id)
 // Creates the joint under the id (0 chooses one); returns the id, 0 on refusal.
 uint32_t AddJoint(uint32_t id, b2JointDef& def)
 {
-    if (!g_Physics.world || !def.bodyA || !def.bodyB) return 0;
+    PhysicsFamilyState& physics = GetPhysicsState();
+    if (!physics.world || !def.bodyA || !def.bodyB) return 0;
     if (def.bodyA == def.bodyB)
     {
         ReportError("Failed to create joint, a joint needs two different sprites");
@@ -77,7 +79,7 @@ uint32_t AddJoint(uint32_t id, b2JointDef& def)
     }
     if (id == 0)
     {
-        id = g_Physics.joints.FindFreeId();
+        id = physics.joints.FindFreeId();
         if (id == 0)
         {
             ReportError("Failed to create joint - no free joint IDs found");
@@ -89,8 +91,8 @@ uint32_t AddJoint(uint32_t id, b2JointDef& def)
         return 0;
     }
     def.userData.pointer = id;
-    b2Joint* joint = g_Physics.world->CreateJoint(&def);
-    g_Physics.joints.Add(joint, id);
+    b2Joint* joint = physics.world->CreateJoint(&def);
+    physics.joints.Add(joint, id);
     return id;
 }
 
@@ -124,7 +126,7 @@ bool CheckJointValues(std::initializer_list<float> values)
 
 b2Joint* FindJointOrReport(uint32_t id)
 {
-    b2Joint* joint = g_Physics.joints.Find(id);
+    b2Joint* joint = GetPhysicsState().joints.Find(id);
     if (!joint) ReportErrorF("Joint %u does not exist", id);
     return joint;
 }
@@ -133,7 +135,7 @@ b2Joint* FindJointOrReport(uint32_t id)
 
 void ForgetGearsOfBody(b2Body* body)
 {
-    if (!g_Physics.world) return;
+    if (!GetPhysicsState().world) return;
     for (b2JointEdge* edge = body->GetJointList(); edge;)
     {
         b2JointEdge* next = edge->next;
@@ -144,12 +146,13 @@ void ForgetGearsOfBody(b2Body* body)
 
 void DeleteAllJoints()
 {
-    for (b2Joint* joint = g_Physics.joints.First(); joint; joint = g_Physics.joints.Next())
+    PhysicsFamilyState& physics = GetPhysicsState();
+    for (b2Joint* joint = physics.joints.First(); joint; joint = physics.joints.Next())
     {
-        g_Physics.joints.Remove(JointId(joint));
-        if (g_Physics.world) g_Physics.world->DestroyJoint(joint);
+        physics.joints.Remove(JointId(joint));
+        if (physics.world) physics.world->DestroyJoint(joint);
     }
-    g_Physics.joints.Clear();
+    physics.joints.Clear();
 }
 
 void Engine::DeleteJoint(uint32_t id)
@@ -157,7 +160,7 @@ void Engine::DeleteJoint(uint32_t id)
     if (b2Joint* joint = FindJointOrReport(id)) DestroyJoint(joint);
 }
 
-int Engine::GetJointExists(uint32_t id) { return g_Physics.joints.Find(id) ? 1 : 0; }
+int Engine::GetJointExists(uint32_t id) { return GetPhysicsState().joints.Find(id) ? 1 : 0; }
 
 //-----------------------------------------------------------------------------
 // [create]
@@ -256,7 +259,7 @@ uint32_t MouseJoint(uint32_t id, uint32_t spriteId, float x, float y, float maxF
     b2Body* body = JointBody(spriteId, "Failed to create mouse joint on sprite - sprite not set up for physics");
     if (!body || !JointIdFree(id) || !CheckJointValues({x, y, maxForce})) return 0;
     b2MouseJointDef def;
-    def.bodyA = g_Physics.ground;
+    def.bodyA = GetPhysicsState().ground;
     def.bodyB = body;
     def.target = ToPhysics(x, y);
     def.maxForce = b2Max(maxForce, 0.0f);
@@ -289,15 +292,16 @@ uint32_t GearJoint(uint32_t id, uint32_t joint1, uint32_t joint2, float ratio)
 uint32_t FinishPulley(uint32_t id, float groundX1, float groundY1, float groundX2, float groundY2, float x1, float y1,
                       float x2, float y2)
 {
-    if (!g_Physics.pulleyPending)
+    PhysicsFamilyState& physics = GetPhysicsState();
+    if (!physics.pulleyPending)
     {
         ReportError("You must call CreatePulleyJoint2 before calling FinishPulleyJoint");
         return 0;
     }
-    g_Physics.pulleyPending = false;
+    physics.pulleyPending = false;
     // The sprites are looked up again: either may have lost its body since the first call.
-    b2Body* a = JointBody(g_Physics.pulleySprites[0], kJointRefusal);
-    b2Body* b = a ? JointBody(g_Physics.pulleySprites[1], kJointRefusal) : nullptr;
+    b2Body* a = JointBody(physics.pulleySprites[0], kJointRefusal);
+    b2Body* b = a ? JointBody(physics.pulleySprites[1], kJointRefusal) : nullptr;
     if (!b || !JointIdFree(id) || !CheckJointValues({groundX1, groundY1, groundX2, groundY2, x1, y1, x2, y2})) return 0;
     b2Vec2 groundA = ToPhysics(groundX1, groundY1), groundB = ToPhysics(groundX2, groundY2);
     b2Vec2 anchorA = ToPhysics(x1, y1), anchorB = ToPhysics(x2, y2);
@@ -307,8 +311,8 @@ uint32_t FinishPulley(uint32_t id, float groundX1, float groundY1, float groundX
         return 0;
     }
     b2PulleyJointDef def;
-    def.Initialize(a, b, groundA, groundB, anchorA, anchorB, g_Physics.pulleyRatio);
-    def.collideConnected = g_Physics.pulleyCollide;
+    def.Initialize(a, b, groundA, groundB, anchorA, anchorB, physics.pulleyRatio);
+    def.collideConnected = physics.pulleyCollide;
     return AddJoint(id, def);
 }
 
@@ -403,7 +407,8 @@ void Engine::CreateGearJoint(uint32_t id, uint32_t joint1, uint32_t joint2, floa
 
 void Engine::CreatePulleyJoint2(uint32_t sprite1, uint32_t sprite2, float ratio, int collide)
 {
-    g_Physics.pulleyPending = false;
+    PhysicsFamilyState& physics = GetPhysicsState();
+    physics.pulleyPending = false;
     b2Body* a = JointBody(sprite1, kJointRefusal);
     b2Body* b = a ? JointBody(sprite2, kJointRefusal) : nullptr;
     if (!b) return;
@@ -412,11 +417,11 @@ void Engine::CreatePulleyJoint2(uint32_t sprite1, uint32_t sprite2, float ratio,
         ReportError("Failed to create pulley joint, the ratio must be greater than 0");
         return;
     }
-    g_Physics.pulleyPending = true;
-    g_Physics.pulleySprites[0] = sprite1;
-    g_Physics.pulleySprites[1] = sprite2;
-    g_Physics.pulleyRatio = ratio;
-    g_Physics.pulleyCollide = collide > 0;
+    physics.pulleyPending = true;
+    physics.pulleySprites[0] = sprite1;
+    physics.pulleySprites[1] = sprite2;
+    physics.pulleyRatio = ratio;
+    physics.pulleyCollide = collide > 0;
 }
 
 uint32_t Engine::FinishPulleyJoint(float groundX1, float groundY1, float groundX2, float groundY2, float x1, float y1,
@@ -430,7 +435,7 @@ void Engine::FinishPulleyJoint(uint32_t id, float groundX1, float groundY1, floa
 {
     if (!CanUseJointId(id))
     {
-        g_Physics.pulleyPending = false;
+        GetPhysicsState().pulleyPending = false;
         return;
     }
     FinishPulley(id, groundX1, groundY1, groundX2, groundY2, x1, y1, x2, y2);

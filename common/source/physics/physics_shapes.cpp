@@ -157,7 +157,7 @@ float SafeDensity(const b2Shape& shape, float density)
 
 b2Shape* SpritePhysics::MakeShape(const cSprite& sprite, int type)
 {
-    const float k = g_Physics.scale, s = PhysicsStretch();
+    const float k = GetPhysicsState().scale, s = PhysicsStretch();
     const float width = sprite.GetWidth(), height = sprite.GetHeight();
     const float offsetX = sprite.GetOffsetX(), offsetY = sprite.GetOffsetY();
     auto box = [&]() -> b2Shape*
@@ -225,7 +225,8 @@ b2Shape* SpritePhysics::MakeShape(const cSprite& sprite, int type)
         return circle;
     }
 
-    size_t limit = static_cast<size_t>(std::min(g_Physics.maxPolygonPoints, static_cast<int>(b2_maxPolygonVertices)));
+    size_t limit =
+        static_cast<size_t>(std::min(GetPhysicsState().maxPolygonPoints, static_cast<int>(b2_maxPolygonVertices)));
     ReduceHull(points, limit);
     if (points.size() < 3 || points.size() > limit) return box();
     b2Shape* polygon = MakePolygonShape(std::move(points));
@@ -368,7 +369,7 @@ void SpritePhysics::UpdateCollisionRadius(cSprite& sprite)
     if (!any)
     {
         // The farthest corner, for the shapeless point test.
-        const float k = g_Physics.scale, s = PhysicsStretch();
+        const float k = GetPhysicsState().scale, s = PhysicsStretch();
         const float offsetX = sprite.GetOffsetX(), offsetY = sprite.GetOffsetY();
         float dx = std::max(std::fabs(offsetX), std::fabs(sprite.GetWidth() - offsetX)) * k;
         float dy = std::max(std::fabs(offsetY), std::fabs(sprite.GetHeight() - offsetY)) / s * k;

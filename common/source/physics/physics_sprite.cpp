@@ -12,10 +12,11 @@ namespace Orv
 
 PhysicsRecord& SpritePhysics::Record(cSprite& sprite)
 {
+    PhysicsFamilyState& physics = GetPhysicsState();
     if (PhysicsRecord* record = Find(sprite)) return *record;
-    g_Physics.links.push_back({&sprite, nullptr});
-    sprite.SetPhysicsHandle(static_cast<uint32_t>(g_Physics.links.size()));
-    return g_Physics.records.emplace_back();
+    physics.links.push_back({&sprite, nullptr});
+    sprite.SetPhysicsHandle(static_cast<uint32_t>(physics.links.size()));
+    return physics.records.emplace_back();
 }
 
 void SpritePhysics::DropRecord(cSprite& sprite)
@@ -23,8 +24,8 @@ void SpritePhysics::DropRecord(cSprite& sprite)
     const uint32_t handle = sprite.GetPhysicsHandle();
     if (!handle) return;
     // The last record takes the place of the one that goes, so the arrays stay dense.
-    std::vector<PhysicsBodyLink>& links = g_Physics.links;
-    std::vector<PhysicsRecord>& records = g_Physics.records;
+    std::vector<PhysicsBodyLink>& links = GetPhysicsState().links;
+    std::vector<PhysicsRecord>& records = GetPhysicsState().records;
     if (handle != links.size())
     {
         links[handle - 1] = links.back();
@@ -63,7 +64,7 @@ void SpritePhysics::CentreMassOnOrigin(b2Body& body)
 
 void SpritePhysics::CreateBody(cSprite& sprite, b2BodyType type)
 {
-    if (!g_Physics.world) return;
+    if (!GetPhysicsState().world) return;
     if (!std::isfinite(sprite.GetX()) || !std::isfinite(sprite.GetY()) || !std::isfinite(sprite.GetAngle()))
     {
         ReportErrorF("Failed to set sprite %u physics on, its position is not a number", sprite.GetID());
@@ -79,9 +80,9 @@ void SpritePhysics::CreateBody(cSprite& sprite, b2BodyType type)
     def.allowSleep = true;
     def.gravityScale = 1;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&sprite);
-    b2Body* body = g_Physics.world->CreateBody(&def);
+    b2Body* body = GetPhysicsState().world->CreateBody(&def);
     Record(sprite);
-    g_Physics.links[sprite.GetPhysicsHandle() - 1].body = body;
+    GetPhysicsState().links[sprite.GetPhysicsHandle() - 1].body = body;
     for (int index = 0; index <= ExtraShapeCount(sprite); index++)
     {
         const b2Shape* shape = Shape(sprite, index);
@@ -94,6 +95,7 @@ void SpritePhysics::CreateBody(cSprite& sprite, b2BodyType type)
 
 void SpritePhysics::DestroyBody(cSprite& sprite)
 {
+    PhysicsFamilyState& physics = GetPhysicsState();
     b2Body* body = Body(sprite);
     if (!body) return;
     ForgetContactWalks();
@@ -101,8 +103,8 @@ void SpritePhysics::DestroyBody(cSprite& sprite)
     record.contactCursor = nullptr;
     record.lastContact = nullptr;
     ForgetGearsOfBody(body);
-    if (g_Physics.world) g_Physics.world->DestroyBody(body);
-    g_Physics.links[sprite.GetPhysicsHandle() - 1].body = nullptr;
+    if (physics.world) physics.world->DestroyBody(body);
+    physics.links[sprite.GetPhysicsHandle() - 1].body = nullptr;
 }
 
 namespace
@@ -121,17 +123,18 @@ inline void TakeBodyPlacement(cSprite& sprite, const b2Body& body, float scale, 
 
 void SpritePhysics::WriteBackBodies()
 {
+    PhysicsFamilyState& physics = GetPhysicsState();
     // A contact found by the last collision query is gone once the sprite moves. Only the sprite
     // of that query holds one.
-    if (cSprite* sprite = g_Physics.collisionSprite; sprite && sprite->HasFlag(cSprite::kActive) && Body(*sprite))
+    if (cSprite* sprite = physics.collisionSprite; sprite && sprite->HasFlag(cSprite::kActive) && Body(*sprite))
         Find(*sprite)->lastContact = nullptr;
 
     // The sprites are far apart in memory and the bodies were just stepped: asking for the lines
     // of a sprite and a body some links ahead keeps the walk from waiting on each.
     constexpr size_t kAhead = 16;
-    const float scale = g_Physics.scale, stretch = PhysicsStretch();
-    const PhysicsBodyLink* links = g_Physics.links.data();
-    const size_t count = g_Physics.links.size();
+    const float scale = physics.scale, stretch = PhysicsStretch();
+    const PhysicsBodyLink* links = physics.links.data();
+    const size_t count = physics.links.size();
     for (size_t i = 0; i < count; i++)
     {
         if (i + kAhead < count)
@@ -153,7 +156,7 @@ void SpritePhysics::WriteBack(cSprite& sprite)
 {
     b2Body* body = Body(sprite);
     if (!body) return;
-    TakeBodyPlacement(sprite, *body, g_Physics.scale, PhysicsStretch());
+    TakeBodyPlacement(sprite, *body, GetPhysicsState().scale, PhysicsStretch());
     Find(sprite)->lastContact = nullptr;
 }
 
@@ -205,9 +208,10 @@ void SpritePhysics::FollowOffsetPoint(cSprite& sprite)
 
 void SpritePhysics::Release(cSprite& sprite)
 {
-    if (g_Physics.contactSprite == &sprite) g_Physics.contactSprite = nullptr;
-    if (g_Physics.distanceSprite == &sprite) g_Physics.distanceSprite = nullptr;
-    if (g_Physics.collisionSprite == &sprite) g_Physics.collisionSprite = nullptr;
+    PhysicsFamilyState& physics = GetPhysicsState();
+    if (physics.contactSprite == &sprite) physics.contactSprite = nullptr;
+    if (physics.distanceSprite == &sprite) physics.distanceSprite = nullptr;
+    if (physics.collisionSprite == &sprite) physics.collisionSprite = nullptr;
     DestroyBody(sprite);
     ClearShapes(sprite);
     DropRecord(sprite);

@@ -35,7 +35,7 @@ struct SpritePhysics
     static PhysicsRecord* Find(const cSprite& sprite)
     {
         const uint32_t handle = sprite.GetPhysicsHandle();
-        return handle ? &g_Physics.records[handle - 1] : nullptr;
+        return handle ? &GetPhysicsState().records[handle - 1] : nullptr;
     }
     // The sprite's record, made on first use. Making one may move every other record: hold no
     // record across it.
@@ -52,7 +52,7 @@ struct SpritePhysics
     static b2Body* Body(const cSprite& sprite)
     {
         const uint32_t handle = sprite.GetPhysicsHandle();
-        return handle ? g_Physics.links[handle - 1].body : nullptr;
+        return handle ? GetPhysicsState().links[handle - 1].body : nullptr;
     }
     static b2Shape* MainShape(const cSprite& sprite)
     {

@@ -111,7 +111,13 @@ struct PhysicsFamilyState
     std::vector<PhysicsRecord> records;
 };
 
-extern PhysicsFamilyState g_Physics;
+// The physics family's state, made on first use. Inline: it is reached on every call of the
+// family's functions.
+inline PhysicsFamilyState& GetPhysicsState()
+{
+    static PhysicsFamilyState state;
+    return state;
+}
 
 enum WallSide : int
 {
@@ -127,10 +133,10 @@ enum WallSide : int
 
 // Display aspect over virtual aspect (1 when the virtual resolution has the display's aspect).
 inline float PhysicsStretch() { return GetDisplay().stretch; }
-inline float ToPhysicsX(float x) { return x * g_Physics.scale; }
-inline float ToPhysicsY(float y) { return y / PhysicsStretch() * g_Physics.scale; }
-inline float ToVirtualX(float x) { return x / g_Physics.scale; }
-inline float ToVirtualY(float y) { return y * PhysicsStretch() / g_Physics.scale; }
+inline float ToPhysicsX(float x) { return x * GetPhysicsState().scale; }
+inline float ToPhysicsY(float y) { return y / PhysicsStretch() * GetPhysicsState().scale; }
+inline float ToVirtualX(float x) { return x / GetPhysicsState().scale; }
+inline float ToVirtualY(float y) { return y * PhysicsStretch() / GetPhysicsState().scale; }
 inline b2Vec2 ToPhysics(float x, float y) { return b2Vec2(ToPhysicsX(x), ToPhysicsY(y)); }
 
 //-----------------------------------------------------------------------------

@@ -23,14 +23,12 @@ namespace Orv
 // [state]
 //-----------------------------------------------------------------------------
 
-PhysicsFamilyState g_Physics;
-
 namespace
 {
 
 void StartPhysics(Renderer&)
 {
-    SpritePhysicsHooks& hooks = g_Sprites.physicsHooks;
+    SpritePhysicsHooks& hooks = GetSpriteState().physicsHooks;
     hooks.moved = &SpritePhysics::Moved;
     hooks.reshape = &SpritePhysics::Reshape;
     hooks.release = &SpritePhysics::Release;
@@ -44,36 +42,37 @@ void StartPhysics(Renderer&)
 
 void ResetPhysics()
 {
+    PhysicsFamilyState& physics = GetPhysicsState();
     // Sprites outlive this reset: they let go of their records (bodies and shapes) now, while the
     // world still exists, and stop calling into physics.
-    while (!g_Physics.links.empty()) SpritePhysics::Release(*g_Physics.links.back().sprite);
-    g_Sprites.physicsHooks = SpritePhysicsHooks{};
+    while (!physics.links.empty()) SpritePhysics::Release(*physics.links.back().sprite);
+    GetSpriteState().physicsHooks = SpritePhysicsHooks{};
     DeleteAllJoints();
-    for (PhysicsForce* force = g_Physics.forces.First(); force; force = g_Physics.forces.Next())
+    for (PhysicsForce* force = physics.forces.First(); force; force = physics.forces.Next())
     {
-        g_Physics.forces.Remove(force->id);
+        physics.forces.Remove(force->id);
         delete force;
     }
-    g_Physics.forces.Clear();
-    g_Physics.world.reset();
+    physics.forces.Clear();
+    physics.world.reset();
     ReleasePhysicsDebugDraw();
-    g_Physics.scale = 0.2f;
-    g_Physics.velocityIterations = 10;
-    g_Physics.positionIterations = 10;
-    g_Physics.ground = nullptr;
-    for (b2Body*& wall : g_Physics.walls) wall = nullptr;
-    g_Physics.debugView = false;
-    g_Physics.maxPolygonPoints = 8;
-    g_Physics.threads = 0;
-    g_Physics.contactSprite = nullptr;
-    g_Physics.worldContact = nullptr;
-    g_Physics.distanceSprite = nullptr;
-    g_Physics.collisionSprite = nullptr;
-    g_Physics.pulleyPending = false;
-    g_Physics.pendingPolygon.clear();
-    g_Physics.pendingPolygonSprite = 0;
-    g_Physics.pendingPolygonShape = 0;
-    g_Physics.steppedThisFrame = false;
+    physics.scale = 0.2f;
+    physics.velocityIterations = 10;
+    physics.positionIterations = 10;
+    physics.ground = nullptr;
+    for (b2Body*& wall : physics.walls) wall = nullptr;
+    physics.debugView = false;
+    physics.maxPolygonPoints = 8;
+    physics.threads = 0;
+    physics.contactSprite = nullptr;
+    physics.worldContact = nullptr;
+    physics.distanceSprite = nullptr;
+    physics.collisionSprite = nullptr;
+    physics.pulleyPending = false;
+    physics.pendingPolygon.clear();
+    physics.pendingPolygonSprite = 0;
+    physics.pendingPolygonShape = 0;
+    physics.steppedThisFrame = false;
 }
 
 const FamilyRegistration kPhysics({FamilyOrder::Physics, &StartPhysics, &ResetPhysics});
@@ -82,8 +81,8 @@ const FamilyRegistration kPhysics({FamilyOrder::Physics, &StartPhysics, &ResetPh
 // the sprites take their bodies' places before anything reads or draws them.
 void StepPhysicsInFrame(float step)
 {
-    if (!g_Physics.steppedThisFrame) Engine::StepPhysics(step);
-    g_Physics.steppedThisFrame = false;
+    if (!GetPhysicsState().steppedThisFrame) Engine::StepPhysics(step);
+    GetPhysicsState().steppedThisFrame = false;
     SpritePhysics::WriteBackBodies();
 }
 
@@ -92,24 +91,25 @@ const FrameStepRegistration kDebugView(FrameStep::PhysicsDebugView, [](float) { 
 
 } // namespace
 
-void MyDestructionListener::SayGoodbye(b2Joint* joint) { g_Physics.joints.Remove(JointId(joint)); }
+void MyDestructionListener::SayGoodbye(b2Joint* joint) { GetPhysicsState().joints.Remove(JointId(joint)); }
 
 void CreatePhysicsWorld()
 {
-    g_Physics.world = std::make_unique<b2World>(b2Vec2(0, 10));
-    g_Physics.world->SetDestructionListener(&g_Physics.destructionListener);
+    PhysicsFamilyState& physics = GetPhysicsState();
+    physics.world = std::make_unique<b2World>(b2Vec2(0, 10));
+    physics.world->SetDestructionListener(&physics.destructionListener);
     ComputeDisplayMapping();
     b2BodyDef ground;
-    g_Physics.ground = g_Physics.world->CreateBody(&ground);
+    physics.ground = physics.world->CreateBody(&ground);
     for (int side = kWallBottom; side <= kWallTop; side++) SetPhysicsWall(static_cast<WallSide>(side), true);
     // The first walls stand for the default 100 x 100 area, a little outside it.
     const DisplayState& display = GetDisplay();
     if (display.virtualWidth == 100 && display.virtualHeight == 100)
     {
-        g_Physics.walls[kWallBottom]->SetTransform(ToPhysics(50, 101.1f), 0);
-        g_Physics.walls[kWallRight]->SetTransform(ToPhysics(101.1f, 50), 0);
+        physics.walls[kWallBottom]->SetTransform(ToPhysics(50, 101.1f), 0);
+        physics.walls[kWallRight]->SetTransform(ToPhysics(101.1f, 50), 0);
     }
-    g_Physics.threads = static_cast<int>(Platform::GetProcessorCount());
+    physics.threads = static_cast<int>(Platform::GetProcessorCount());
 }
 
 //-----------------------------------------------------------------------------
@@ -161,29 +161,30 @@ void GiveWallFixture(b2Body& wall, WallSide side)
 
 void SetPhysicsWall(WallSide side, bool present)
 {
-    if (!g_Physics.world) return;
-    b2Body*& wall = g_Physics.walls[side];
+    PhysicsFamilyState& physics = GetPhysicsState();
+    if (!physics.world) return;
+    b2Body*& wall = physics.walls[side];
     if (present && !wall)
     {
         b2BodyDef def;
-        wall = g_Physics.world->CreateBody(&def);
+        wall = physics.world->CreateBody(&def);
         GiveWallFixture(*wall, side);
     }
     else if (!present && wall)
     {
         ForgetContactWalks();
-        g_Physics.world->DestroyBody(wall);
+        physics.world->DestroyBody(wall);
         wall = nullptr;
     }
 }
 
 void RebuildPhysicsWalls()
 {
-    if (!g_Physics.world) return;
+    if (!GetPhysicsState().world) return;
     ForgetContactWalks();
     for (int side = kWallBottom; side <= kWallTop; side++)
     {
-        b2Body* wall = g_Physics.walls[side];
+        b2Body* wall = GetPhysicsState().walls[side];
         if (!wall) continue;
         if (b2Fixture* fixture = wall->GetFixtureList()) wall->DestroyFixture(fixture);
         GiveWallFixture(*wall, static_cast<WallSide>(side));
@@ -206,20 +207,22 @@ void Engine::SetPhysicsWallTop(int on) { SetPhysicsWall(kWallTop, on != 0); }
 
 void ForgetContactWalks()
 {
-    g_Physics.worldContact = nullptr;
-    if (cSprite* sprite = g_Physics.contactSprite) SpritePhysics::ContactCursor(*sprite) = nullptr;
-    g_Physics.contactSprite = nullptr;
-    if (cSprite* sprite = g_Physics.collisionSprite) SpritePhysics::LastContact(*sprite) = nullptr;
-    g_Physics.collisionSprite = nullptr;
+    PhysicsFamilyState& physics = GetPhysicsState();
+    physics.worldContact = nullptr;
+    if (cSprite* sprite = physics.contactSprite) SpritePhysics::ContactCursor(*sprite) = nullptr;
+    physics.contactSprite = nullptr;
+    if (cSprite* sprite = physics.collisionSprite) SpritePhysics::LastContact(*sprite) = nullptr;
+    physics.collisionSprite = nullptr;
 }
 
 void ApplyPhysicsForces()
 {
-    if (g_Physics.forces.Count() == 0) return;
-    for (PhysicsForce* force = g_Physics.forces.First(); force; force = g_Physics.forces.Next())
+    PhysicsFamilyState& physics = GetPhysicsState();
+    if (physics.forces.Count() == 0) return;
+    for (PhysicsForce* force = physics.forces.First(); force; force = physics.forces.Next())
     {
         const b2Vec2 origin(force->x, force->y);
-        for (b2Body* body = g_Physics.world->GetBodyList(); body; body = body->GetNext())
+        for (b2Body* body = physics.world->GetBodyList(); body; body = body->GetNext())
         {
             if (body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
             b2Vec2 away = body->GetWorldCenter() - origin;
@@ -236,20 +239,21 @@ void ApplyPhysicsForces()
 
 void Engine::StepPhysics(float step)
 {
+    PhysicsFamilyState& physics = GetPhysicsState();
     cClock& clock = GetEngineClock();
     clock.Update();
     double start = clock.seconds;
-    g_Physics.steppedThisFrame = true;
-    g_Physics.worldContact = nullptr;
-    g_Physics.distanceSprite = nullptr;
-    if (cSprite* sprite = g_Physics.collisionSprite) SpritePhysics::LastContact(*sprite) = nullptr;
-    g_Physics.collisionSprite = nullptr;
-    if (cSprite* sprite = g_Physics.contactSprite) SpritePhysics::ContactCursor(*sprite) = nullptr;
-    g_Physics.contactSprite = nullptr;
-    if (g_Physics.world && std::isfinite(step))
+    physics.steppedThisFrame = true;
+    physics.worldContact = nullptr;
+    physics.distanceSprite = nullptr;
+    if (cSprite* sprite = physics.collisionSprite) SpritePhysics::LastContact(*sprite) = nullptr;
+    physics.collisionSprite = nullptr;
+    if (cSprite* sprite = physics.contactSprite) SpritePhysics::ContactCursor(*sprite) = nullptr;
+    physics.contactSprite = nullptr;
+    if (physics.world && std::isfinite(step))
     {
         ApplyPhysicsForces();
-        g_Physics.world->Step(step, g_Physics.velocityIterations, g_Physics.positionIterations);
+        physics.world->Step(step, physics.velocityIterations, physics.positionIterations);
     }
     clock.Update();
     GetEngineContext().physicsTime = static_cast<float>(clock.seconds - start);

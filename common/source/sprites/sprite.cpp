@@ -53,18 +53,19 @@ bool ImageHasTransparency(cImage* image)
 
 void cSprite::Link()
 {
-    m_iSerial = ++g_Sprites.lastSerial;
+    SpriteFamilyState& sprites = GetSpriteState();
+    m_iSerial = ++sprites.lastSerial;
     m_pPrevSprite = nullptr;
-    m_pNextSprite = g_Sprites.firstSprite;
-    if (g_Sprites.firstSprite) g_Sprites.firstSprite->m_pPrevSprite = this;
-    g_Sprites.firstSprite = this;
+    m_pNextSprite = sprites.firstSprite;
+    if (sprites.firstSprite) sprites.firstSprite->m_pPrevSprite = this;
+    sprites.firstSprite = this;
 }
 
 void cSprite::Unlink()
 {
     if (m_pPrevSprite) m_pPrevSprite->m_pNextSprite = m_pNextSprite;
     if (m_pNextSprite) m_pNextSprite->m_pPrevSprite = m_pPrevSprite;
-    if (g_Sprites.firstSprite == this) g_Sprites.firstSprite = m_pNextSprite;
+    if (GetSpriteState().firstSprite == this) GetSpriteState().firstSprite = m_pNextSprite;
     m_pPrevSprite = m_pNextSprite = nullptr;
 }
 
@@ -137,14 +138,14 @@ cSprite::cSprite(const cSprite& source)
     }
     // The shapes and collision settings are the sprite's own, so the copy gets copies; only the
     // body stays behind.
-    if (source.m_iPhysicsHandle) g_Sprites.physicsHooks.copy(*this, source);
+    if (source.m_iPhysicsHandle) GetSpriteState().physicsHooks.copy(*this, source);
 }
 
 cSprite::~cSprite()
 {
     // Physics forgets its record of the sprite and every reference it keeps to it.
-    if (m_iPhysicsHandle) g_Sprites.physicsHooks.release(*this);
-    g_Sprites.deletionListeners.Notify(this);
+    if (m_iPhysicsHandle) GetSpriteState().physicsHooks.release(*this);
+    GetSpriteState().deletionListeners.Notify(this);
     if (m_bInDrawList) GetSpriteManager().RemoveSprite(this);
     ReleaseRendererCaches();
     Unlink();
@@ -174,12 +175,13 @@ void cSprite::ReleaseRendererCaches()
     m_pConstantBindings = nullptr;
 }
 
-void ListenToSpriteDeletion(SpriteDeletionListener listener) { g_Sprites.deletionListeners.Add(listener); }
+void ListenToSpriteDeletion(SpriteDeletionListener listener) { GetSpriteState().deletionListeners.Add(listener); }
 
 void DeleteEverySprite()
 {
-    while (g_Sprites.firstSprite) delete g_Sprites.firstSprite;
-    g_Sprites.lastSerial = 0;
+    SpriteFamilyState& sprites = GetSpriteState();
+    while (sprites.firstSprite) delete sprites.firstSprite;
+    sprites.lastSerial = 0;
 }
 
 //-----------------------------------------------------------------------------
@@ -188,12 +190,12 @@ void DeleteEverySprite()
 
 void cSprite::MovedBody(bool angleChanged)
 {
-    if (m_iPhysicsHandle) g_Sprites.physicsHooks.moved(*this, angleChanged);
+    if (m_iPhysicsHandle) GetSpriteState().physicsHooks.moved(*this, angleChanged);
 }
 
 void cSprite::RebuildShape()
 {
-    if (m_iPhysicsHandle) g_Sprites.physicsHooks.reshape(*this);
+    if (m_iPhysicsHandle) GetSpriteState().physicsHooks.reshape(*this);
 }
 
 void cSprite::SetPosition(float x, float y)
@@ -376,12 +378,12 @@ cSprite::ShapeScale cSprite::ScaleTo(float x, float y)
 
 void cSprite::ScaleShapes(const ShapeScale& scale)
 {
-    if (m_iPhysicsHandle) g_Sprites.physicsHooks.scaleShapes(*this, scale.x, scale.y, scale.radius);
+    if (m_iPhysicsHandle) GetSpriteState().physicsHooks.scaleShapes(*this, scale.x, scale.y, scale.radius);
 }
 
 void cSprite::MirrorShapes(bool horizontal, bool vertical)
 {
-    if (m_iPhysicsHandle) g_Sprites.physicsHooks.mirrorShapes(*this, horizontal, vertical);
+    if (m_iPhysicsHandle) GetSpriteState().physicsHooks.mirrorShapes(*this, horizontal, vertical);
 }
 
 void cSprite::SetScaleByOffset(float x, float y) { ScaleShapes(ScaleTo(x, y)); }

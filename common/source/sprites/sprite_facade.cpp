@@ -23,14 +23,14 @@ namespace
 
 void DropImageFromSprite(cSprite* sprite, cImage* image) { sprite->DropImage(image); }
 
-cIdMap<cSprite>& SpriteTable() { return g_Sprites.table; }
+cIdMap<cSprite>& SpriteTable() { return GetSpriteState().table; }
 
 // Sprites hear of image deletions from the first sprite on.
 void HookImages()
 {
-    if (g_Sprites.imageHooksSet) return;
+    if (GetSpriteState().imageHooksSet) return;
     SetSpriteImageHook(&DropImageFromSprite);
-    g_Sprites.imageHooksSet = true;
+    GetSpriteState().imageHooksSet = true;
 }
 
 // Adds a new sprite under its id and hands it to the draw manager.
@@ -71,9 +71,9 @@ cImage* LoadOwnedImage(const char* file)
 
 cSprite* Clone(const cSprite& source)
 {
-    if (source.OwnsImage() && !g_Sprites.clonedLoadSpriteWarned)
+    if (source.OwnsImage() && !GetSpriteState().clonedLoadSpriteWarned)
     {
-        g_Sprites.clonedLoadSpriteWarned = true;
+        GetSpriteState().clonedLoadSpriteWarned = true;
         ReportWarning("Warning, cloning a sprite created with LoadSprite will load the image multiple times, use "
                       "LoadImage and CreateSprite instead for better performance");
     }
@@ -91,21 +91,20 @@ cSprite* FindSpriteOrReport(uint32_t id)
     return sprite;
 }
 
-void SetSpriteShaderLookup(ShaderLookup lookup) { g_Sprites.shaderLookup = lookup; }
-ShaderLookup GetSpriteShaderLookup() { return g_Sprites.shaderLookup; }
-
-SpriteFamilyState g_Sprites;
+void SetSpriteShaderLookup(ShaderLookup lookup) { GetSpriteState().shaderLookup = lookup; }
+ShaderLookup GetSpriteShaderLookup() { return GetSpriteState().shaderLookup; }
 
 void ResetSpriteState()
 {
+    SpriteFamilyState& sprites = GetSpriteState();
     DeleteEverySprite();
-    g_Sprites.deletionListeners = {};
-    g_Sprites.table.Clear();
+    sprites.deletionListeners = {};
+    sprites.table.Clear();
     ResetSpriteManager();
-    g_Sprites.clonedLoadSpriteWarned = false;
-    g_Sprites.imageHooksSet = false;
-    g_Sprites.shaderLookup = nullptr;
-    g_Sprites.physicsHooks = SpritePhysicsHooks{};
+    sprites.clonedLoadSpriteWarned = false;
+    sprites.imageHooksSet = false;
+    sprites.shaderLookup = nullptr;
+    sprites.physicsHooks = SpritePhysicsHooks{};
 }
 
 namespace

@@ -18,6 +18,7 @@
 #include <brightloom/engine.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Orv
@@ -25,8 +26,6 @@ namespace Orv
 
 namespace
 {
-SpriteDrawCounters g_Counters;
-
 // Other kinds sort in front of every sprite in the list.
 constexpr uint32_t kNonSpriteKey = 0xFFFFFFFF;
 } // namespace
@@ -37,8 +36,13 @@ cSpriteMgrEx& GetSpriteManager()
     return manager;
 }
 
-SpriteDrawCounters& GetSpriteDrawCounters() { return g_Counters; }
-void ResetSpriteDrawCounters() { g_Counters = SpriteDrawCounters{}; }
+SpriteDrawCounters& GetSpriteDrawCounters()
+{
+    static SpriteDrawCounters counters;
+    return counters;
+}
+
+void ResetSpriteDrawCounters() { GetSpriteDrawCounters() = SpriteDrawCounters{}; }
 
 RenderState DrawStateFor(const RenderState& state)
 {
@@ -356,7 +360,7 @@ void cSpriteMgrEx::Draw(int splitDepth, int pass)
 
     // Back to front: the greatest depth first; equal depths keep list order, so the oldest
     // sprite is drawn first and other kinds over the sprites.
-    SpriteDrawCounters& counters = g_Counters;
+    SpriteDrawCounters& counters = GetSpriteDrawCounters();
     Vertex2D* vertices = m_pVertexArray.get();
     m_Batch.count = 0;
     uint32_t batched = 0;
@@ -484,7 +488,7 @@ void cSpriteMgrEx::DrawAlone(cSprite& sprite, const SpriteDrawContext& context)
                                   &sprite.m_pConstantBindings);
     renderer->DrawVertices(nullptr, m_pSingleVertices, -1);
 
-    SpriteDrawCounters& counters = g_Counters;
+    SpriteDrawCounters& counters = GetSpriteDrawCounters();
     counters.spritesDrawn++;
     counters.singleDraws++;
     counters.pixelsDrawn += sprite.DevicePixelArea(context.pixelsPerVirtualX, context.pixelsPerVirtualY);
@@ -497,12 +501,17 @@ void cSpriteMgrEx::DrawAlone(cSprite& sprite, const SpriteDrawContext& context)
 namespace
 {
 // Each obsolete switch shows its message once per run.
-bool g_ObsoleteShown[4] = {};
+std::array<bool, 4>& ObsoleteShown()
+{
+    static std::array<bool, 4> shown{};
+    return shown;
+}
 
 void ShowObsolete(int which, const char* name)
 {
-    if (g_ObsoleteShown[which]) return;
-    g_ObsoleteShown[which] = true;
+    bool& shown = ObsoleteShown()[static_cast<size_t>(which)];
+    if (shown) return;
+    shown = true;
     cString text(name);
     text.Append("() has been removed from Brightloom and no longer does anything, it should be removed from your code");
     Engine::Message(text.GetStr());
@@ -516,7 +525,7 @@ void ResetSpriteManager()
     manager.m_iSpritesInBatches = manager.m_iBatches = manager.m_iEntriesDrawn = manager.m_iManagedSprites = 0;
     ResetSpriteDrawCounters();
     ResetView2D();
-    std::fill(g_ObsoleteShown, g_ObsoleteShown + 4, false);
+    ObsoleteShown().fill(false);
 }
 
 //-----------------------------------------------------------------------------

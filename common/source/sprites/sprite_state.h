@@ -29,9 +29,7 @@ struct SpritePhysicsHooks
 
 struct SpriteFamilyState
 {
-    // Looked up for every sprite a game moves each frame, so it is a plain object, not a function
-    // static with a guard.
-    cIdMap<cSprite> table{32768};
+    cIdMap<cSprite> table{32768};   // the sprites with an id
     cSprite* firstSprite = nullptr; // every sprite, with an id or without
     uint32_t lastSerial = 0;        // creation order, the tie-break of the draw sort
     bool clonedLoadSpriteWarned = false;
@@ -41,6 +39,12 @@ struct SpriteFamilyState
     ListenerList<SpriteDeletionListener, 4> deletionListeners;
 };
 
-extern SpriteFamilyState g_Sprites;
+// The sprite family's state, made on first use. Inline: it is reached on every call of the
+// family's functions.
+inline SpriteFamilyState& GetSpriteState()
+{
+    static SpriteFamilyState state;
+    return state;
+}
 
 } // namespace Orv

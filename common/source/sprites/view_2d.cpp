@@ -9,41 +9,44 @@
 namespace Orv
 {
 
+View2D& GetView2D()
+{
+    static View2D view;
+    return view;
+}
+
 namespace
 {
-View2D g_View;
-
 // The walls stand at the edges of the virtual screen; once the view moves they no longer stand
 // at the edges of what is seen, so the physics family takes them away.
 void ViewChanged()
 {
-    if (g_Sprites.physicsHooks.viewChanged) g_Sprites.physicsHooks.viewChanged();
+    if (GetSpriteState().physicsHooks.viewChanged) GetSpriteState().physicsHooks.viewChanged();
 }
 } // namespace
 
-View2D& GetView2D() { return g_View; }
-void ResetView2D() { g_View = View2D{}; }
+void ResetView2D() { GetView2D() = View2D{}; }
 
 void Engine::SetViewOffset(float x, float y)
 {
-    g_View.offsetX = x;
-    g_View.offsetY = y;
+    GetView2D().offsetX = x;
+    GetView2D().offsetY = y;
     ViewChanged();
 }
 
 void Engine::SetViewZoom(float zoom)
 {
-    g_View.zoom = std::max(zoom, 0.001f);
+    GetView2D().zoom = std::max(zoom, 0.001f);
     ViewChanged();
 }
 
-void Engine::SetViewZoomMode(int mode) { g_View.zoomAboutCentre = mode != 0; }
-float Engine::GetViewOffsetX() { return g_View.offsetX; }
-float Engine::GetViewOffsetY() { return g_View.offsetY; }
-float Engine::GetViewZoom() { return g_View.zoom; }
-float Engine::WorldToScreenX(float x) { return WorldToVirtualX(x, g_View); }
-float Engine::WorldToScreenY(float y) { return WorldToVirtualY(y, g_View); }
-float Engine::ScreenToWorldX(float x) { return VirtualToWorldX(x, g_View); }
-float Engine::ScreenToWorldY(float y) { return VirtualToWorldY(y, g_View); }
+void Engine::SetViewZoomMode(int mode) { GetView2D().zoomAboutCentre = mode != 0; }
+float Engine::GetViewOffsetX() { return GetView2D().offsetX; }
+float Engine::GetViewOffsetY() { return GetView2D().offsetY; }
+float Engine::GetViewZoom() { return GetView2D().zoom; }
+float Engine::WorldToScreenX(float x) { return WorldToVirtualX(x, GetView2D()); }
+float Engine::WorldToScreenY(float y) { return WorldToVirtualY(y, GetView2D()); }
+float Engine::ScreenToWorldX(float x) { return VirtualToWorldX(x, GetView2D()); }
+float Engine::ScreenToWorldY(float y) { return VirtualToWorldY(y, GetView2D()); }
 
 } // namespace Orv

@@ -62,11 +62,11 @@ uint32_t NextCodePoint(const unsigned char*& p)
 
 cText::cText(uint32_t slots, bool managed)
 {
-    m_iSerial = ++g_Text.lastSerial;
+    m_iSerial = ++GetTextState().lastSerial;
     m_RenderState = TextRenderState(m_iTransparency);
     m_pSeenBase = GetDefaultFontImage();
     m_pSeenExtended = GetDefaultExtendedFontImage();
-    g_Text.all.push_back(this);
+    GetTextState().all.push_back(this);
     if (slots > 0) Grow(std::min(slots, kMaxCharacters));
     m_bManaged = managed;
     if (managed) GetSpriteManager().AddText(this);
@@ -74,9 +74,9 @@ cText::cText(uint32_t slots, bool managed)
 
 cText::~cText()
 {
-    g_Text.deletionListeners.Notify(this);
+    GetTextState().deletionListeners.Notify(this);
     if (m_bManaged) GetSpriteManager().RemoveText(this);
-    std::vector<cText*>& all = g_Text.all;
+    std::vector<cText*>& all = GetTextState().all;
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     if (m_pOwnBase) m_pOwnBase->RemoveTextUser(this);
     if (m_pOwnExtended) m_pOwnExtended->RemoveTextUser(this);
@@ -165,9 +165,9 @@ void cText::SetString(const char* text)
     uint32_t n = m_sText.GetNumChars();
     if (n > kMaxCharacters)
     {
-        if (!g_Text.truncationWarned)
+        if (!GetTextState().truncationWarned)
         {
-            g_Text.truncationWarned = true;
+            GetTextState().truncationWarned = true;
             ReportWarningF("Text string of %u characters is too long, only the first %u characters are shown", n,
                            kMaxCharacters);
         }

@@ -29,19 +29,17 @@ namespace Orv
 // [state]
 //-----------------------------------------------------------------------------
 
-TextFamilyState g_Text;
+cText* FindText(uint32_t id) { return GetTextState().table.Find(id); }
+cText* GetPrintText() { return GetTextState().printText; }
 
-cText* FindText(uint32_t id) { return g_Text.table.Find(id); }
-cText* GetPrintText() { return g_Text.printText; }
-
-void ListenToTextDeletion(TextDeletionListener listener) { g_Text.deletionListeners.Add(listener); }
+void ListenToTextDeletion(TextDeletionListener listener) { GetTextState().deletionListeners.Add(listener); }
 
 namespace
 {
 
 cText* FindTextOrReport(uint32_t id)
 {
-    cText* text = g_Text.table.Find(id);
+    cText* text = GetTextState().table.Find(id);
     if (!text) ReportMissing("Text", id);
     return text;
 }
@@ -53,27 +51,28 @@ void DropImageFromText(cText* text, cImage* image) { text->DropImage(image); }
 // of a deleted font image, even before its next draw.
 void ImageDeleted(cImage* image)
 {
-    if (image == g_Text.defaultBase) g_Text.defaultBase = g_Text.builtinBase;
-    if (image == g_Text.defaultExtended) g_Text.defaultExtended = g_Text.builtinExtended;
-    std::vector<cText*> texts = g_Text.all;
+    if (image == GetTextState().defaultBase) GetTextState().defaultBase = GetTextState().builtinBase;
+    if (image == GetTextState().defaultExtended) GetTextState().defaultExtended = GetTextState().builtinExtended;
+    std::vector<cText*> texts = GetTextState().all;
     for (cText* text : texts)
         if (text->DrawsFrom(image)) text->Refresh();
 }
 
 void HookImages()
 {
-    if (g_Text.hooksSet) return;
+    if (GetTextState().hooksSet) return;
     SetTextImageHooks(&DropImageFromText, &ImageDeleted);
-    g_Text.hooksSet = true;
+    GetTextState().hooksSet = true;
 }
 
 // The print text follows the virtual width unless the game chose a size.
 void ApplyPrintSize()
 {
-    cText* text = g_Text.printText;
+    TextFamilyState& texts = GetTextState();
+    cText* text = texts.printText;
     if (!text) return;
-    if (g_Text.printSizeSet)
-        text->SetSize(g_Text.printSize);
+    if (texts.printSizeSet)
+        text->SetSize(texts.printSize);
     else
         text->SetSize(static_cast<float>(GetDisplay().virtualWidth) / 30.0f);
 }
@@ -85,36 +84,37 @@ void StartText(Renderer&)
     cText* text = new cText(100, false);
     text->SetDepth(0);
     text->FixToScreen(true);
-    g_Text.printText = text;
+    GetTextState().printText = text;
     ApplyPrintSize();
     ListenToVirtualArea(&ApplyPrintSize);
 }
 
 void ResetText()
 {
+    TextFamilyState& texts = GetTextState();
     SetTextImageHooks(nullptr, nullptr);
-    g_Text.hooksSet = false;
-    for (cText* text = g_Text.table.First(); text; text = g_Text.table.Next())
+    texts.hooksSet = false;
+    for (cText* text = texts.table.First(); text; text = texts.table.Next())
     {
-        g_Text.table.Remove(text->GetID());
+        texts.table.Remove(text->GetID());
         delete text;
     }
-    g_Text.table.Clear();
-    delete g_Text.printText;
-    g_Text.printText = nullptr;
-    while (!g_Text.all.empty()) delete g_Text.all.back();
+    texts.table.Clear();
+    delete texts.printText;
+    texts.printText = nullptr;
+    while (!texts.all.empty()) delete texts.all.back();
     ResetTrueType();
-    delete g_Text.builtinBase;
-    delete g_Text.builtinExtended;
-    g_Text.lastSerial = 0;
-    g_Text.builtinBase = g_Text.builtinExtended = nullptr;
-    g_Text.defaultBase = g_Text.defaultExtended = nullptr;
-    g_Text.printBuffer.Clear();
-    g_Text.printSizeSet = false;
-    g_Text.printSize = 0;
-    g_Text.useNewDefaultFonts = false;
-    g_Text.truncationWarned = false;
-    g_Text.deletionListeners = {};
+    delete texts.builtinBase;
+    delete texts.builtinExtended;
+    texts.lastSerial = 0;
+    texts.builtinBase = texts.builtinExtended = nullptr;
+    texts.defaultBase = texts.defaultExtended = nullptr;
+    texts.printBuffer.Clear();
+    texts.printSizeSet = false;
+    texts.printSize = 0;
+    texts.useNewDefaultFonts = false;
+    texts.truncationWarned = false;
+    texts.deletionListeners = {};
 }
 
 const FamilyRegistration kText({FamilyOrder::Text, &StartText, &ResetText});
@@ -124,8 +124,8 @@ const FrameStepRegistration kPrintText(FrameStep::PrintText, [](float) { DrawPri
 uint32_t AddText(cText* text, uint32_t id, const char* string)
 {
     text->SetID(id);
-    g_Text.table.Add(text, id);
-    if (g_Text.useNewDefaultFonts)
+    GetTextState().table.Add(text, id);
+    if (GetTextState().useNewDefaultFonts)
         if (cFont* font = GetDefaultTrueTypeFont()) text->SetFont(font);
     if (string && *string) text->SetString(string);
     return id;
@@ -138,16 +138,17 @@ int FromUnit(float value) { return static_cast<int>(value * 255.0f + 0.5f); }
 
 void UpdateTexts(float step)
 {
-    for (cText* text : g_Text.all) text->Update(step);
+    for (cText* text : GetTextState().all) text->Update(step);
 }
 
 void DrawPrintText()
 {
-    cText* text = g_Text.printText;
+    TextFamilyState& texts = GetTextState();
+    cText* text = texts.printText;
     if (!text) return;
-    text->SetString(g_Text.printBuffer.GetStr());
+    text->SetString(texts.printBuffer.GetStr());
     text->Draw();
-    g_Text.printBuffer.ClearTemp();
+    texts.printBuffer.ClearTemp();
 }
 
 //-----------------------------------------------------------------------------
@@ -156,7 +157,7 @@ void DrawPrintText()
 
 uint32_t Engine::CreateText(const char* string)
 {
-    uint32_t id = g_Text.table.FindFreeId();
+    uint32_t id = GetTextState().table.FindFreeId();
     if (id == 0)
     {
         ReportErrorF("Failed to add text %s - no free ID found", string ? string : "");
@@ -173,7 +174,7 @@ void Engine::CreateText(uint32_t id, const char* string)
         ReportError("Failed to add text 0 - ID must be greater than 0");
         return;
     }
-    if (g_Text.table.Find(id))
+    if (GetTextState().table.Find(id))
     {
         ReportErrorF("Failed to add text %u - ID already exists", id);
         return;
@@ -182,19 +183,20 @@ void Engine::CreateText(uint32_t id, const char* string)
     AddText(new cText(), id, string);
 }
 
-void Engine::DeleteText(uint32_t id) { delete g_Text.table.Remove(id); }
+void Engine::DeleteText(uint32_t id) { delete GetTextState().table.Remove(id); }
 
 void Engine::DeleteAllText()
 {
-    for (cText* text = g_Text.table.First(); text; text = g_Text.table.Next())
+    TextFamilyState& texts = GetTextState();
+    for (cText* text = texts.table.First(); text; text = texts.table.Next())
     {
-        g_Text.table.Remove(text->GetID());
+        texts.table.Remove(text->GetID());
         delete text;
     }
-    g_Text.table.Clear();
+    texts.table.Clear();
 }
 
-int Engine::GetTextExists(uint32_t id) { return g_Text.table.Find(id) ? 1 : 0; }
+int Engine::GetTextExists(uint32_t id) { return GetTextState().table.Find(id) ? 1 : 0; }
 
 //-----------------------------------------------------------------------------
 // [layout]
@@ -433,7 +435,7 @@ void Engine::SetTextBold(uint32_t id, int bold)
 
 void Engine::SetTextFontImage(uint32_t id, uint32_t imageId)
 {
-    cText* text = g_Text.table.Find(id);
+    cText* text = GetTextState().table.Find(id);
     if (!text)
     {
         ReportErrorF("Failed to set text font image - Text %u does not exist", id);
@@ -450,7 +452,7 @@ void Engine::SetTextFontImage(uint32_t id, uint32_t imageId)
 
 void Engine::SetTextExtendedFontImage(uint32_t id, uint32_t imageId)
 {
-    cText* text = g_Text.table.Find(id);
+    cText* text = GetTextState().table.Find(id);
     if (!text)
     {
         ReportErrorF("Failed to set text extended font image - Text %u does not exist", id);
@@ -467,10 +469,11 @@ void Engine::SetTextExtendedFontImage(uint32_t id, uint32_t imageId)
 
 void Engine::SetTextDefaultFontImage(uint32_t imageId)
 {
+    TextFamilyState& texts = GetTextState();
     GetDefaultFontImage();
     if (imageId == 0)
     {
-        g_Text.defaultBase = g_Text.builtinBase;
+        texts.defaultBase = texts.builtinBase;
         return;
     }
     cImage* image = FindImage(imageId);
@@ -480,15 +483,16 @@ void Engine::SetTextDefaultFontImage(uint32_t imageId)
         return;
     }
     HookImages();
-    g_Text.defaultBase = image;
+    texts.defaultBase = image;
 }
 
 void Engine::SetTextDefaultExtendedFontImage(uint32_t imageId)
 {
+    TextFamilyState& texts = GetTextState();
     GetDefaultExtendedFontImage();
     if (imageId == 0)
     {
-        g_Text.defaultExtended = g_Text.builtinExtended;
+        texts.defaultExtended = texts.builtinExtended;
         return;
     }
     cImage* image = FindImage(imageId);
@@ -499,19 +503,19 @@ void Engine::SetTextDefaultExtendedFontImage(uint32_t imageId)
         return;
     }
     HookImages();
-    g_Text.defaultExtended = image;
+    texts.defaultExtended = image;
 }
 
 uint32_t Engine::LoadFont(const char* file)
 {
-    uint32_t id = g_Text.fonts.FindFreeId();
+    uint32_t id = GetTextState().fonts.FindFreeId();
     if (id == 0)
     {
         ReportErrorF("Failed to load font %s - no free ID found", file ? file : "");
         return 0;
     }
     LoadFont(id, file);
-    return g_Text.fonts.Find(id) ? id : 0;
+    return GetTextState().fonts.Find(id) ? id : 0;
 }
 
 void Engine::LoadFont(uint32_t id, const char* file)
@@ -521,7 +525,7 @@ void Engine::LoadFont(uint32_t id, const char* file)
         ReportErrorF("Failed to load font %s - ID must be greater than 0", file ? file : "");
         return;
     }
-    if (g_Text.fonts.Find(id))
+    if (GetTextState().fonts.Find(id))
     {
         ReportErrorF("Failed to load font %s - ID %u already exists", file ? file : "", id);
         return;
@@ -533,12 +537,12 @@ void Engine::LoadFont(uint32_t id, const char* file)
         return;
     }
     font->SetID(id);
-    g_Text.fonts.Add(font, id);
+    GetTextState().fonts.Add(font, id);
 }
 
 void Engine::DeleteFont(uint32_t id)
 {
-    cFont* font = g_Text.fonts.Remove(id);
+    cFont* font = GetTextState().fonts.Remove(id);
     if (!font) return;
     // Texts drawn with it go back to the bitmap fonts rather than keep glyphs that are freed.
     std::vector<cText*> users(font->GetUsers().begin(), font->GetUsers().end());
@@ -546,17 +550,17 @@ void Engine::DeleteFont(uint32_t id)
     delete font;
 }
 
-int Engine::GetFontExists(uint32_t id) { return g_Text.fonts.Find(id) ? 1 : 0; }
+int Engine::GetFontExists(uint32_t id) { return GetTextState().fonts.Find(id) ? 1 : 0; }
 
 void Engine::SetTextFont(uint32_t id, uint32_t fontId)
 {
-    cText* text = g_Text.table.Find(id);
+    cText* text = GetTextState().table.Find(id);
     if (!text)
     {
         ReportErrorF("Failed to set text font - Text %u does not exist", id);
         return;
     }
-    cFont* font = fontId == 0 ? GetDefaultTrueTypeFont() : g_Text.fonts.Find(fontId);
+    cFont* font = fontId == 0 ? GetDefaultTrueTypeFont() : GetTextState().fonts.Find(fontId);
     if (!font)
     {
         if (fontId != 0) ReportErrorF("Failed to set text font - Font %u does not exist", fontId);
@@ -567,8 +571,8 @@ void Engine::SetTextFont(uint32_t id, uint32_t fontId)
 
 void Engine::UseNewDefaultFonts(int use)
 {
-    g_Text.useNewDefaultFonts = use != 0;
-    cText* print = g_Text.printText;
+    GetTextState().useNewDefaultFonts = use != 0;
+    cText* print = GetTextState().printText;
     if (!print) return;
     if (use)
     {
@@ -605,37 +609,37 @@ void Engine::Print(float value)
 
 void Engine::PrintC(const char* text)
 {
-    if (g_Text.printText) g_Text.printBuffer.Append(text ? text : "");
+    if (GetTextState().printText) GetTextState().printBuffer.Append(text ? text : "");
 }
 
 void Engine::PrintC(int value)
 {
-    if (g_Text.printText) g_Text.printBuffer.AppendInt(value);
+    if (GetTextState().printText) GetTextState().printBuffer.AppendInt(value);
 }
 
 void Engine::PrintC(float value)
 {
-    if (!g_Text.printText) return;
+    if (!GetTextState().printText) return;
     cString number;
     number.Format("%f", static_cast<double>(value));
-    g_Text.printBuffer.Append(number);
+    GetTextState().printBuffer.Append(number);
 }
 
 void Engine::SetPrintSize(float size)
 {
-    g_Text.printSizeSet = true;
-    g_Text.printSize = size;
+    GetTextState().printSizeSet = true;
+    GetTextState().printSize = size;
     ApplyPrintSize();
 }
 
 void Engine::SetPrintSpacing(float spacing)
 {
-    if (cText* text = g_Text.printText) text->SetSpacing(spacing);
+    if (cText* text = GetTextState().printText) text->SetSpacing(spacing);
 }
 
 void Engine::SetPrintColor(int red, int green, int blue, int alpha)
 {
-    if (cText* text = g_Text.printText) text->SetColor(Unit(red), Unit(green), Unit(blue), Unit(alpha));
+    if (cText* text = GetTextState().printText) text->SetColor(Unit(red), Unit(green), Unit(blue), Unit(alpha));
 }
 
 void Engine::SetPrintColor(int red, int green, int blue) { SetPrintColor(red, green, blue, 255); }

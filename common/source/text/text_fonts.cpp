@@ -40,10 +40,11 @@ cImage* LoadBuiltin(const char* name)
 
 void LoadBuiltins()
 {
-    if (!g_Text.builtinBase) g_Text.builtinBase = LoadBuiltin("/ascii.png");
-    if (!g_Text.builtinExtended) g_Text.builtinExtended = LoadBuiltin("/asciiExt.png");
-    if (!g_Text.defaultBase) g_Text.defaultBase = g_Text.builtinBase;
-    if (!g_Text.defaultExtended) g_Text.defaultExtended = g_Text.builtinExtended;
+    TextFamilyState& texts = GetTextState();
+    if (!texts.builtinBase) texts.builtinBase = LoadBuiltin("/ascii.png");
+    if (!texts.builtinExtended) texts.builtinExtended = LoadBuiltin("/asciiExt.png");
+    if (!texts.defaultBase) texts.defaultBase = texts.builtinBase;
+    if (!texts.defaultExtended) texts.defaultExtended = texts.builtinExtended;
 }
 
 // Cuts the image into a grid of `columns` x `rows` cells, row by row from the top-left.
@@ -89,14 +90,14 @@ template <size_t N> void TakeNamedCells(cImage* image, std::array<cImage*, N>& t
 
 cImage* GetDefaultFontImage()
 {
-    if (!g_Text.defaultBase) LoadBuiltins();
-    return g_Text.defaultBase;
+    if (!GetTextState().defaultBase) LoadBuiltins();
+    return GetTextState().defaultBase;
 }
 
 cImage* GetDefaultExtendedFontImage()
 {
-    if (!g_Text.defaultExtended) LoadBuiltins();
-    return g_Text.defaultExtended;
+    if (!GetTextState().defaultExtended) LoadBuiltins();
+    return GetTextState().defaultExtended;
 }
 
 const BaseCharacterTable* GetBaseCharacterTable(cImage* image)

@@ -40,6 +40,12 @@ struct TextFamilyState
     ListenerList<TextDeletionListener, 4> deletionListeners;
 };
 
-extern TextFamilyState g_Text;
+// The text family's state, made on first use. Inline: it is reached on every call of the
+// family's functions.
+inline TextFamilyState& GetTextState()
+{
+    static TextFamilyState state;
+    return state;
+}
 
 } // namespace Orv

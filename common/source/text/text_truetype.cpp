@@ -31,16 +31,17 @@ namespace
 
 FT_Library FreeType()
 {
-    if (g_Text.freeType) return static_cast<FT_Library>(g_Text.freeType);
-    if (g_Text.freeTypeFailed) return nullptr;
+    TextFamilyState& texts = GetTextState();
+    if (texts.freeType) return static_cast<FT_Library>(texts.freeType);
+    if (texts.freeTypeFailed) return nullptr;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
     {
-        g_Text.freeTypeFailed = true;
+        texts.freeTypeFailed = true;
         ReportError("Failed to initialise FreeType library");
         return nullptr;
     }
-    g_Text.freeType = library;
+    texts.freeType = library;
     return library;
 }
 
@@ -256,7 +257,8 @@ bool cFont::Rasterise(cGlyphSet& set)
 
 cFont* GetDefaultTrueTypeFont()
 {
-    if (g_Text.defaultFont || g_Text.defaultFontMissing) return g_Text.defaultFont;
+    TextFamilyState& texts = GetTextState();
+    if (texts.defaultFont || texts.defaultFontMissing) return texts.defaultFont;
     static const char* const kCandidates[] = {
         "raw:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
         "raw:/usr/share/fonts/TTF/DejaVuSans.ttf",
@@ -268,11 +270,11 @@ cFont* GetDefaultTrueTypeFont()
         auto font = std::make_unique<cFont>();
         if (font->Load(candidate))
         {
-            g_Text.defaultFont = font.release();
-            return g_Text.defaultFont;
+            texts.defaultFont = font.release();
+            return texts.defaultFont;
         }
     }
-    g_Text.defaultFontMissing = true;
+    texts.defaultFontMissing = true;
     ReportError("Failed to load the default TrueType font - /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf was not "
                 "found, install the fonts-dejavu-core package");
     return nullptr;
@@ -280,18 +282,19 @@ cFont* GetDefaultTrueTypeFont()
 
 void ResetTrueType()
 {
-    for (cFont* font = g_Text.fonts.First(); font; font = g_Text.fonts.Next())
+    TextFamilyState& texts = GetTextState();
+    for (cFont* font = texts.fonts.First(); font; font = texts.fonts.Next())
     {
-        g_Text.fonts.Remove(font->GetID());
+        texts.fonts.Remove(font->GetID());
         delete font;
     }
-    g_Text.fonts.Clear();
-    delete g_Text.defaultFont;
-    g_Text.defaultFont = nullptr;
-    g_Text.defaultFontMissing = false;
-    if (g_Text.freeType) FT_Done_FreeType(static_cast<FT_Library>(g_Text.freeType));
-    g_Text.freeType = nullptr;
-    g_Text.freeTypeFailed = false;
+    texts.fonts.Clear();
+    delete texts.defaultFont;
+    texts.defaultFont = nullptr;
+    texts.defaultFontMissing = false;
+    if (texts.freeType) FT_Done_FreeType(static_cast<FT_Library>(texts.freeType));
+    texts.freeType = nullptr;
+    texts.freeTypeFailed = false;
 }
 
 //-----------------------------------------------------------------------------

@@ -20,8 +20,8 @@ uint32_t AddChain(uint32_t id)
 {
     TweenChain* chain = new TweenChain;
     chain->id = id;
-    g_Tweens.chains.Add(chain, id);
-    g_Tweens.chainCount++;
+    GetTweenState().chains.Add(chain, id);
+    GetTweenState().chainCount++;
     return id;
 }
 
@@ -59,7 +59,7 @@ bool ChainDelayIsNumber(float delay, const char* word, uint32_t tweenId)
 
 uint32_t Engine::CreateTweenChain()
 {
-    uint32_t id = g_Tweens.chains.FindFreeId();
+    uint32_t id = GetTweenState().chains.FindFreeId();
     if (id == 0)
     {
         ReportError("Failed to create tween chain - No free IDs found");
@@ -224,9 +224,9 @@ float Engine::GetTweenChainEndTime(uint32_t id)
 
 void Engine::DeleteTweenChain(uint32_t id)
 {
-    if (TweenChain* chain = g_Tweens.chains.Remove(id))
+    if (TweenChain* chain = GetTweenState().chains.Remove(id))
     {
-        g_Tweens.chainCount--;
+        GetTweenState().chainCount--;
         delete chain;
     }
 }

@@ -64,13 +64,13 @@ Tween* MakeTween(int kind, float duration)
 uint32_t AddTween(Tween* tween, uint32_t id)
 {
     tween->SetID(id);
-    g_Tweens.tweens.Add(tween, id);
+    GetTweenState().tweens.Add(tween, id);
     return id;
 }
 
 uint32_t Create(const KindWords& kind, float duration)
 {
-    uint32_t id = g_Tweens.tweens.FindFreeId();
+    uint32_t id = GetTweenState().tweens.FindFreeId();
     if (id == 0)
     {
         ReportErrorF("Failed to create %s tween - No free IDs found", kind.create);
@@ -702,7 +702,7 @@ void Engine::SetTweenDuration(uint32_t id, float duration)
         return;
     }
     tween->SetDuration(duration);
-    cIdMap<TweenChain>& chains = g_Tweens.chains;
+    cIdMap<TweenChain>& chains = GetTweenState().chains;
     for (TweenChain* chain = chains.First(); chain; chain = chains.Next())
     {
         for (const TweenInstance& entry : chain->entries)

@@ -18,17 +18,15 @@ namespace Orv
 // [state]
 //-----------------------------------------------------------------------------
 
-TweenFamilyState g_Tweens;
-
-Tween* FindTween(uint32_t id) { return g_Tweens.tweens.Find(id); }
-TweenChain* FindTweenChain(uint32_t id) { return g_Tweens.chains.Find(id); }
+Tween* FindTween(uint32_t id) { return GetTweenState().tweens.Find(id); }
+TweenChain* FindTweenChain(uint32_t id) { return GetTweenState().chains.Find(id); }
 
 namespace
 {
 
 void ResetTweenState()
 {
-    TweenFamilyState& state = g_Tweens;
+    TweenFamilyState& state = GetTweenState();
     while (TweenInstance* instance = state.running)
     {
         state.running = instance->next;
@@ -60,16 +58,16 @@ void ForgetText(cText* text) { ForgetTweenTarget(text); }
 
 void HookTweenSpriteDeletion()
 {
-    if (g_Tweens.spriteHookSet) return;
+    if (GetTweenState().spriteHookSet) return;
     ListenToSpriteDeletion(&ForgetSprite);
-    g_Tweens.spriteHookSet = true;
+    GetTweenState().spriteHookSet = true;
 }
 
 void HookTweenTextDeletion()
 {
-    if (g_Tweens.textHookSet) return;
+    if (GetTweenState().textHookSet) return;
     ListenToTextDeletion(&ForgetText);
-    g_Tweens.textHookSet = true;
+    GetTweenState().textHookSet = true;
 }
 
 //-----------------------------------------------------------------------------
@@ -104,13 +102,13 @@ void PlayTweenInstance(Tween* tween, void* target, int index, float delay)
     instance->target = target;
     instance->index = index;
     instance->delay = delay;
-    instance->next = g_Tweens.running;
-    g_Tweens.running = instance;
+    instance->next = GetTweenState().running;
+    GetTweenState().running = instance;
 }
 
 TweenInstance* FindTweenInstance(const Tween* tween, const void* target, int index)
 {
-    for (TweenInstance* instance = g_Tweens.running; instance; instance = instance->next)
+    for (TweenInstance* instance = GetTweenState().running; instance; instance = instance->next)
         if (instance->tween == tween && instance->target == target && instance->index == index) return instance;
     return nullptr;
 }
@@ -120,7 +118,7 @@ namespace
 // Unlinks and frees every instance the predicate picks.
 template <typename Pick> void RemoveInstancesWhere(Pick pick)
 {
-    TweenInstance** link = &g_Tweens.running;
+    TweenInstance** link = &GetTweenState().running;
     while (TweenInstance* instance = *link)
     {
         if (pick(*instance))
@@ -145,8 +143,8 @@ void RemoveTweenInstances(const Tween* tween, const void* target, int index)
 bool IsTweenPlaying(const Tween* tween, const void* target, int index)
 {
     if (FindTweenInstance(tween, target, index)) return true;
-    if (g_Tweens.chainCount == 0) return false;
-    cIdMap<TweenChain>& chains = g_Tweens.chains;
+    if (GetTweenState().chainCount == 0) return false;
+    cIdMap<TweenChain>& chains = GetTweenState().chains;
     for (TweenChain* chain = chains.First(); chain; chain = chains.Next())
     {
         if (chain->current < 0) continue;
@@ -158,7 +156,8 @@ bool IsTweenPlaying(const Tween* tween, const void* target, int index)
 
 void UpdateTweens(float step)
 {
-    TweenInstance** link = &g_Tweens.running;
+    TweenFamilyState& tweens = GetTweenState();
+    TweenInstance** link = &tweens.running;
     while (TweenInstance* instance = *link)
     {
         // The final step's values stay on the target: the instance goes after writing them.
@@ -172,8 +171,8 @@ void UpdateTweens(float step)
             link = &instance->next;
         }
     }
-    if (g_Tweens.chainCount == 0) return;
-    cIdMap<TweenChain>& chains = g_Tweens.chains;
+    if (tweens.chainCount == 0) return;
+    cIdMap<TweenChain>& chains = tweens.chains;
     for (TweenChain* chain = chains.First(); chain; chain = chains.Next()) AdvanceTweenChain(*chain, step);
 }
 
@@ -280,7 +279,7 @@ void AdvanceTweenChain(TweenChain& chain, float step)
 
 void DestroyTween(Tween* tween)
 {
-    cIdMap<TweenChain>& chains = g_Tweens.chains;
+    cIdMap<TweenChain>& chains = GetTweenState().chains;
     for (TweenChain* chain = chains.First(); chain; chain = chains.Next())
     {
         std::vector<TweenInstance>& entries = chain->entries;
@@ -303,7 +302,7 @@ void DestroyTween(Tween* tween)
         chain->elapsed = std::min(chain->elapsed, chain->total);
     }
     RemoveInstancesWhere([&](const TweenInstance& instance) { return instance.tween == tween; });
-    g_Tweens.tweens.Remove(tween->GetID());
+    GetTweenState().tweens.Remove(tween->GetID());
     delete tween;
 }
 
@@ -311,8 +310,8 @@ void ForgetTweenTarget(const void* target)
 {
     if (!target) return;
     RemoveInstancesWhere([&](const TweenInstance& instance) { return instance.target == target; });
-    if (g_Tweens.chainCount == 0) return;
-    cIdMap<TweenChain>& chains = g_Tweens.chains;
+    if (GetTweenState().chainCount == 0) return;
+    cIdMap<TweenChain>& chains = GetTweenState().chains;
     for (TweenChain* chain = chains.First(); chain; chain = chains.Next())
         for (TweenInstance& entry : chain->entries)
             if (entry.target == target) entry.target = nullptr;

@@ -18,7 +18,13 @@ struct TweenFamilyState
     bool textHookSet = false;
 };
 
-extern TweenFamilyState g_Tweens;
+// The tween family's state, made on first use. Inline: it is reached on every call of the
+// family's functions.
+inline TweenFamilyState& GetTweenState()
+{
+    static TweenFamilyState state;
+    return state;
+}
 
 Tween* FindTween(uint32_t id);
 TweenChain* FindTweenChain(uint32_t id);

@@ -29,14 +29,17 @@ namespace Orv
 // [state]
 //-----------------------------------------------------------------------------
 
+MainWindowState& GetMainWindowState()
+{
+    static MainWindowState state;
+    return state;
+}
+
 namespace
 {
-MainWindowState g_MainWindow;
-void ResetMainWindow() { g_MainWindow = MainWindowState{}; }
+void ResetMainWindow() { GetMainWindowState() = MainWindowState{}; }
 const FamilyRegistration kWindow({FamilyOrder::Window, nullptr, &ResetMainWindow, nullptr, &HandleMainWindowEvent});
 } // namespace
-
-MainWindowState& GetMainWindowState() { return g_MainWindow; }
 
 //-----------------------------------------------------------------------------
 // [position file]
