@@ -47,15 +47,17 @@ struct RendererConstantBindings
 // Capability and size fields the rest of the engine reads directly.
 struct RendererCapabilities
 {
-    // Open-ended feature flags; a back end reports its values, nothing reads them yet.
-    uint32_t featureFlags[4] = {0, 0, 0, 0};
+    // What the unnamed capabilities govern is not defined; each holds the value every back end
+    // reports (OpenGL 2: 1, 1, 0, 1, then 0, 1 and 0; a Vulkan back end: all four of the first
+    // 1, and the last 1). Nothing in the engine reads them.
+    uint32_t unnamedCapabilities[4] = {0, 0, 0, 0};
     uint32_t supportsNPOT = 0;        // images need no padding to powers of two
     uint32_t supportsNPOTMipmaps = 0; // 0: mipmapped images are padded to powers of two
-    uint32_t featureFlag5 = 0;
-    uint32_t featureFlag6 = 0;
+    uint32_t unnamedCapabilityOffInOpenGL2 = 0;
+    uint32_t unnamedCapabilityOnEverywhere = 0;
     uint32_t renderToImageFlipsY = 0; // the projection's Y is negated when drawing into an image
     uint32_t deviceYPointsDown = 0;   // 0: device rows count from the bottom
-    uint32_t featureFlag7 = 0;
+    uint32_t unnamedCapabilityVulkanOnly = 0;
     uint32_t invertedDepth = 0; // depth cleared to 0, comparisons and ranges mirrored
     uint32_t maxTextureSize = 0;
     uint32_t maxVertexUniformVectors = 0;
@@ -77,8 +79,9 @@ public:
     // identity
     virtual int GetRendererType() = 0;         // 0 OpenGL 2, 2 Vulkan
     virtual const char* GetRendererName() = 0; // "OpenGL" or "Vulkan"
-    virtual int SupportsCapability1() = 0;     // open-ended; 0 in OpenGL 2
-    virtual int SupportsCapability2() = 0;     // open-ended; 0 in OpenGL 2
+    // Queries whose meaning is not defined: 0 in OpenGL 2; the first two answer 1 in Vulkan.
+    virtual int QueryUnnamedCapability1() = 0;
+    virtual int QueryUnnamedCapability2() = 0;
 
     // set-up; 0 is success
     virtual int Init() = 0; // capability flags, graphics library; non-zero: this back end cannot run
@@ -117,7 +120,7 @@ public:
     virtual void GetScreenPixels(uint8_t** pixels, uint32_t x, uint32_t y, uint32_t width, uint32_t height) = 0;
 
     // identity
-    virtual int SupportsCapability3() = 0; // open-ended; 0 in OpenGL 2
+    virtual int QueryUnnamedCapability3() = 0; // meaning not defined; 0 in OpenGL 2
 
     // textures
     virtual bool IsImageFormatSupported(uint32_t format) = 0;
@@ -229,17 +232,17 @@ protected:
 
 inline void Renderer::SetOpenGL2Capabilities()
 {
-    m_Caps.featureFlags[0] = 1;
-    m_Caps.featureFlags[1] = 1;
-    m_Caps.featureFlags[2] = 0;
-    m_Caps.featureFlags[3] = 1;
+    m_Caps.unnamedCapabilities[0] = 1;
+    m_Caps.unnamedCapabilities[1] = 1;
+    m_Caps.unnamedCapabilities[2] = 0;
+    m_Caps.unnamedCapabilities[3] = 1;
     m_Caps.supportsNPOT = 1;
     m_Caps.supportsNPOTMipmaps = 0;
-    m_Caps.featureFlag5 = 0;
-    m_Caps.featureFlag6 = 1;
+    m_Caps.unnamedCapabilityOffInOpenGL2 = 0;
+    m_Caps.unnamedCapabilityOnEverywhere = 1;
     m_Caps.renderToImageFlipsY = 1;
     m_Caps.deviceYPointsDown = 0;
-    m_Caps.featureFlag7 = 0;
+    m_Caps.unnamedCapabilityVulkanOnly = 0;
     m_Caps.invertedDepth = 0;
 }
 

@@ -82,8 +82,8 @@ public:
     // lifetime and identity
     int GetRendererType() override { return 0; }
     const char* GetRendererName() override { return "OpenGL"; }
-    int SupportsCapability1() override { return 0; }
-    int SupportsCapability2() override { return 0; }
+    int QueryUnnamedCapability1() override { return 0; }
+    int QueryUnnamedCapability2() override { return 0; }
 
     // set-up and frame
     int Init() override;
@@ -107,7 +107,7 @@ public:
     void ClearDepthBuffer() override;
     void SetAntialiasMode(int mode) override { m_Counters.antialiasMode = mode; }
     void GetScreenPixels(uint8_t** pixels, uint32_t x, uint32_t y, uint32_t width, uint32_t height) override;
-    int SupportsCapability3() override { return 0; }
+    int QueryUnnamedCapability3() override { return 0; }
 
     // textures
     bool IsImageFormatSupported(uint32_t format) override;

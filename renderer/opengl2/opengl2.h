@@ -44,8 +44,8 @@ public:
     // identity
     int GetRendererType() override { return 0; }
     const char* GetRendererName() override { return "OpenGL"; }
-    int SupportsCapability1() override { return 0; }
-    int SupportsCapability2() override { return 0; }
+    int QueryUnnamedCapability1() override { return 0; }
+    int QueryUnnamedCapability2() override { return 0; }
 
     // set-up and frame
     int Init() override;
@@ -69,7 +69,7 @@ public:
     void ClearDepthBuffer() override;
     void SetAntialiasMode(int mode) override;
     void GetScreenPixels(uint8_t** pixels, uint32_t x, uint32_t y, uint32_t width, uint32_t height) override;
-    int SupportsCapability3() override { return 0; }
+    int QueryUnnamedCapability3() override { return 0; }
 
     // textures
     bool IsImageFormatSupported(uint32_t format) override;
