@@ -6,7 +6,15 @@
 // time, owned by the engine from initialisation on, and only the main thread calls it.
 //
 // Back ends: OpenGL2Renderer (renderer/opengl2) and NullRenderer (renderer/null: no graphics API,
-// counts what it is asked to do).
+// counts what it is asked to do). Both declare their operations in the order and sections below.
+//
+// Sections of the interface:
+//   [device and frame]    identity, set-up, window and surface, present, vsync, viewport, scissor, clears
+//   [textures]            creation, updates, sampling, read-back of a texture, outside textures
+//   [vertices]            vertex objects with their index buffers
+//   [render targets]      frame buffers and the image-layout hooks
+//   [pipeline and shader constants]  shader programs, built-in shaders, binding and drawing
+//   [read-back]           the window's pixels
 //
 // Draw protocol for one batch: BindPipeline (shader, state, layout), BindShaderConstants (shader,
 // constant lists, textures of units 0-7), SetVertices or UpdateVertices, DrawVertices.
@@ -15,6 +23,10 @@
 // operation given the address of a null handle allocates one; given an existing handle it
 // reuses it. Operations that return a result answer RendererResult codes; a null handle gives
 // kRendererNullHandle (or nothing happens) without a message.
+//
+// Operations that only an API recording into command buffers needs (present modes, surfaces,
+// image layouts, pipeline references, constant-binding data) are part of the interface so the
+// engine drives every back end the same way; the back ends here do nothing in them.
 #pragma once
 
 #include "pixel_buffer.h"
@@ -47,15 +59,17 @@ struct RendererConstantBindings
 // Capability and size fields the rest of the engine reads directly.
 struct RendererCapabilities
 {
-    // Open-ended feature flags; a back end reports its values, nothing reads them yet.
-    uint32_t featureFlags[4] = {0, 0, 0, 0};
+    // What the unnamed capabilities govern is not defined; each holds the value every back end
+    // reports (OpenGL 2: 1, 1, 0, 1, then 0, 1 and 0; a Vulkan back end: all four of the first
+    // 1, and the last 1). Nothing in the engine reads them.
+    uint32_t unnamedCapabilities[4] = {0, 0, 0, 0};
     uint32_t supportsNPOT = 0;        // images need no padding to powers of two
     uint32_t supportsNPOTMipmaps = 0; // 0: mipmapped images are padded to powers of two
-    uint32_t featureFlag5 = 0;
-    uint32_t featureFlag6 = 0;
+    uint32_t unnamedCapabilityOffInOpenGL2 = 0;
+    uint32_t unnamedCapabilityOnEverywhere = 0;
     uint32_t renderToImageFlipsY = 0; // the projection's Y is negated when drawing into an image
     uint32_t deviceYPointsDown = 0;   // 0: device rows count from the bottom
-    uint32_t featureFlag7 = 0;
+    uint32_t unnamedCapabilityVulkanOnly = 0;
     uint32_t invertedDepth = 0; // depth cleared to 0, comparisons and ranges mirrored
     uint32_t maxTextureSize = 0;
     uint32_t maxVertexUniformVectors = 0;
@@ -71,55 +85,47 @@ struct RendererCapabilities
 class Renderer
 {
 public:
-    // lifetime
     virtual ~Renderer() = default;
 
-    // identity
+    //-------------------------------------------------------------------------
+    // [device and frame]
+    //-------------------------------------------------------------------------
     virtual int GetRendererType() = 0;         // 0 OpenGL 2, 2 Vulkan
     virtual const char* GetRendererName() = 0; // "OpenGL" or "Vulkan"
-    virtual int SupportsCapability1() = 0;     // open-ended; 0 in OpenGL 2
-    virtual int SupportsCapability2() = 0;     // open-ended; 0 in OpenGL 2
+    virtual const char* GetDeviceName() = 0;   // null when unknown
+    // Queries whose meaning is not defined: 0 in OpenGL 2; the first two answer 1 in Vulkan.
+    virtual int QueryUnnamedCapability1() = 0;
+    virtual int QueryUnnamedCapability2() = 0;
+    virtual int QueryUnnamedCapability3() = 0;
 
     // set-up; 0 is success
-    virtual int Init() = 0; // capability flags, graphics library; non-zero: this back end cannot run
-    virtual int SetupWindow(void* module, void* window, uint32_t width, uint32_t height) = 0; // 2 on failure
-    virtual int ResizeWindow(void* module, void* window, uint32_t width, uint32_t height) = 0;
-    virtual int Setup() = 0; // limits, initial clear, one present
-
-    // frame
-    virtual int Present() = 0;
-    virtual void SetPresentMode(int mode) = 0;
-    virtual int BeginFrame() = 0;
-    virtual void WindowResized() = 0;
-
-    // set-up
-    virtual void ReleaseWindow() = 0;
+    virtual int Init() = 0;             // capability flags, graphics library; non-zero: this back end cannot run
+    virtual int Setup() = 0;            // after SetupWindow: limits, initial clear, one present
     virtual void ResetStateCache() = 0; // after foreign code touched the API's state
 
-    // identity
-    virtual const char* GetDeviceName() = 0; // null when unknown
-
-    // set-up
+    // window and its surface
+    virtual int SetupWindow(void* module, void* window, uint32_t width, uint32_t height) = 0; // 2 on failure
+    virtual int ResizeWindow(void* module, void* window, uint32_t width, uint32_t height) = 0;
+    virtual void WindowResized() = 0; // the surface must be rebuilt before the next frame
+    virtual void ReleaseWindow() = 0;
     virtual void DestroySurface() = 0;
 
-    // frame
+    // present
+    virtual int BeginFrame() = 0;
+    virtual int Present() = 0;
+    virtual void SetPresentMode(int mode) = 0;
     virtual void SetVSync(int interval) = 0; // 0 off, 1 every vertical blank
 
-    // state; rectangles in device pixels
-    virtual void SetGlobalScissor(uint16_t x, uint16_t y, uint16_t width, uint16_t height) = 0; // all 0: off
+    // viewport, scissor, clears; rectangles in device pixels
     virtual void SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height) = 0;
+    virtual void SetGlobalScissor(uint16_t x, uint16_t y, uint16_t width, uint16_t height) = 0; // all 0: off
     virtual void ClearRenderTarget(float red, float green, float blue, float alpha) = 0;
     virtual void ClearDepthBuffer() = 0;
     virtual void SetAntialiasMode(int mode) = 0; // 1 multisampling on, other off
 
-    // read-back: RGBA, first row the top one, into a new[] buffer the caller delete[]s. The
-    // rectangle is in the back end's own pixel coordinates (OpenGL 2: y counts from the bottom).
-    virtual void GetScreenPixels(uint8_t** pixels, uint32_t x, uint32_t y, uint32_t width, uint32_t height) = 0;
-
-    // identity
-    virtual int SupportsCapability3() = 0; // open-ended; 0 in OpenGL 2
-
-    // textures
+    //-------------------------------------------------------------------------
+    // [textures]
+    //-------------------------------------------------------------------------
     virtual bool IsImageFormatSupported(uint32_t format) = 0;
     virtual int CreateImage2D(uint32_t format, uint32_t width, uint32_t height, const uint8_t* pixels,
                               uint32_t textureFlags, RendererTexture** handle) = 0; // pixels may be null
@@ -147,29 +153,50 @@ public:
     virtual void OverrideImage(uint32_t width, uint32_t height, uint32_t format, uint32_t externalName,
                                RendererTexture** handle) = 0;
 
-    // vertices; counts and offsets are in vertices or indices
+    //-------------------------------------------------------------------------
+    // [vertices]; counts and offsets are in vertices or indices
+    //-------------------------------------------------------------------------
     virtual int CreateVertices(uint32_t vertexSize, RendererVertices** handle) = 0;
-    virtual int UpdateVertices(RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) = 0;
-    virtual int UpdateIndices(RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) = 0;
     virtual int SetVertices(RendererVertices* vertices, const void* data, uint32_t count) = 0;
+    virtual int UpdateVertices(RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) = 0;
     virtual int SetIndices(RendererVertices* vertices, const uint16_t* indices, uint32_t count) = 0;
     virtual int SetIndicesInt(RendererVertices* vertices, const uint32_t* indices, uint32_t count) = 0;
+    virtual int UpdateIndices(RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) = 0;
     virtual int DeleteVertices(RendererVertices* vertices) = 0; // frees the handle
 
-    // render targets
+    //-------------------------------------------------------------------------
+    // [render targets]
+    //-------------------------------------------------------------------------
     virtual int CreateFrameBuffer(RendererTexture* color, RendererTexture* depth, int forceDepth,
                                   RendererFrameBuffer** handle) = 0;
     virtual void DeleteFrameBuffer(RendererFrameBuffer* frameBuffer) = 0; // frees the handle
+    // The first argument of BindFrameBuffer, BindShaderConstants and DrawVertices is the command
+    // buffer a back end that records commands writes into. The back ends here issue every call at
+    // once and ignore it; callers pass null.
+    virtual int BindFrameBuffer(void* commandBuffer, RendererFrameBuffer* frameBuffer) = 0; // null: the window
+    // Layout changes before an image is sampled or drawn into.
     virtual void PrepareImageForSampling(RendererTexture* texture) = 0;
     virtual void PrepareImageForColorTarget(RendererTexture* texture) = 0;
     virtual void PrepareImageForDepthTarget(RendererTexture* texture) = 0;
     virtual void PrepareFrameBufferForDrawing(RendererFrameBuffer* frameBuffer) = 0;
     virtual void PrepareFrameBufferForSampling(RendererFrameBuffer* frameBuffer) = 0;
-    virtual int BindFrameBuffer(void* unused, RendererFrameBuffer* frameBuffer) = 0; // null: the window
 
-    // shaders
+    //-------------------------------------------------------------------------
+    // [pipeline and shader constants]
+    //-------------------------------------------------------------------------
+    // shader programs
     virtual const char* GetQuadVertexShaderSource() = 0;
     virtual const char* GetSpriteVertexShaderSource() = 0;
+    // GLSL texts. Null when the build failed; a shader the call allocated is then freed, one the
+    // caller handed in is left without its valid flag for the caller to free.
+    virtual OrvShader* LoadShader(OrvShader* shader, const char* vertexSource, const char* pixelSource,
+                                  const char* vertexName, const char* pixelName) = 0;
+    virtual OrvShader* LoadShaderSPIRV(OrvShader* shader, const uint32_t* code, uint32_t words) = 0;
+    virtual void ReloadShader(OrvShader* shader) = 0;
+    virtual void DeleteShader(OrvShader* shader) = 0; // the program and per-shader data; not the object
+    // The uniform's default from now on; the shader takes ownership of the constant.
+    virtual void SetShaderConstantSlot(OrvShader* shader, uint32_t uniform, OrvShaderConstantValue* constant) = 0;
+
     // Built-in shaders: fill the given object, or a new one when it is null. Null when this back
     // end has no such shader.
     virtual OrvShader* BuildColorShader(OrvShader* shader) = 0;
@@ -190,26 +217,24 @@ public:
     virtual OrvShader* BuildSkyBoxShader(OrvShader* shader) = 0;
     virtual OrvShader* BuildGenerated3DShader(OrvShader* shader) = 0;
     virtual OrvShader* BuildInternalGenerated3DShader(OrvShader* shader) = 0;
-    // GLSL texts. Null when the build failed; a shader the call allocated is then freed, one the
-    // caller handed in is left without its valid flag for the caller to free.
-    virtual OrvShader* LoadShader(OrvShader* shader, const char* vertexSource, const char* pixelSource,
-                                  const char* vertexName, const char* pixelName) = 0;
-    virtual OrvShader* LoadShaderSPIRV(OrvShader* shader, const uint32_t* code, uint32_t words) = 0;
-    virtual void ReloadShader(OrvShader* shader) = 0;
-    virtual void DeleteShader(OrvShader* shader) = 0; // the program and per-shader data; not the object
-    // The uniform's default from now on; the shader takes ownership of the constant.
-    virtual void SetShaderConstantSlot(OrvShader* shader, uint32_t uniform, OrvShaderConstantValue* constant) = 0;
 
-    // drawing
-    virtual int BindShaderConstants(void* unused, OrvShader* shader, ShaderConstantList objectConstants,
-                                    ShaderConstantList drawConstants, std::span<const TextureBinding> textures,
-                                    RendererConstantBindings** bindings) = 0;
-    virtual int BindShaderConstantUpdates() = 0;
-    virtual void ReleaseConstantBindings(RendererConstantBindings* bindings) = 0;
+    // binding and drawing
     virtual int BindPipeline(RendererPipeline** pipeline, OrvShader* shader, const RenderState* state,
                              const VertexLayout* layout, void* owner) = 0;
     virtual void ReleasePipeline(RendererPipeline* pipeline) = 0;
-    virtual int DrawVertices(void* unused, RendererVertices* vertices, int count) = 0; // count < 0: all
+    virtual int BindShaderConstants(void* commandBuffer, OrvShader* shader, ShaderConstantList objectConstants,
+                                    ShaderConstantList drawConstants, std::span<const TextureBinding> textures,
+                                    RendererConstantBindings** bindings) = 0;
+    virtual int BindShaderConstantUpdates() = 0;
+    virtual void ReleaseConstantBindings(RendererConstantBindings* bindings) = 0; // the caller is going away
+    virtual int DrawVertices(void* commandBuffer, RendererVertices* vertices, int count) = 0; // count < 0: all
+
+    //-------------------------------------------------------------------------
+    // [read-back]
+    //-------------------------------------------------------------------------
+    // RGBA, first row the top one, into a new[] buffer the caller delete[]s. The rectangle is in
+    // the back end's own pixel coordinates (OpenGL 2: y counts from the bottom).
+    virtual void GetScreenPixels(uint8_t** pixels, uint32_t x, uint32_t y, uint32_t width, uint32_t height) = 0;
 
     const RendererCapabilities& GetCapabilities() const { return m_Caps; }
     uint32_t GetSurfaceWidth() const { return m_Caps.surfaceWidth; }
@@ -229,17 +254,17 @@ protected:
 
 inline void Renderer::SetOpenGL2Capabilities()
 {
-    m_Caps.featureFlags[0] = 1;
-    m_Caps.featureFlags[1] = 1;
-    m_Caps.featureFlags[2] = 0;
-    m_Caps.featureFlags[3] = 1;
+    m_Caps.unnamedCapabilities[0] = 1;
+    m_Caps.unnamedCapabilities[1] = 1;
+    m_Caps.unnamedCapabilities[2] = 0;
+    m_Caps.unnamedCapabilities[3] = 1;
     m_Caps.supportsNPOT = 1;
     m_Caps.supportsNPOTMipmaps = 0;
-    m_Caps.featureFlag5 = 0;
-    m_Caps.featureFlag6 = 1;
+    m_Caps.unnamedCapabilityOffInOpenGL2 = 0;
+    m_Caps.unnamedCapabilityOnEverywhere = 1;
     m_Caps.renderToImageFlipsY = 1;
     m_Caps.deviceYPointsDown = 0;
-    m_Caps.featureFlag7 = 0;
+    m_Caps.unnamedCapabilityVulkanOnly = 0;
     m_Caps.invertedDepth = 0;
 }
 

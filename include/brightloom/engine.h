@@ -21,6 +21,7 @@
 //   [particles] emitters of small quads: rate, cone, speed, spin, forces, colour and scale keys
 //   [physics]  the 2D world, sprite bodies and shapes, joints, point forces, collision queries
 //   [audio]    sound effects (WAV, OGG) and their instances, streamed OGG music
+//   [absent]   the 3D scene and camera capture, which this engine does not have; each call does nothing
 #pragma once
 
 #include <cstdint>
@@ -45,9 +46,7 @@ public:
     static void Update(float step);                                       // advance the world; 0 uses the frame time
     static void Render();                                                 // shadow maps, 2D back, 3D, 2D front
     static void Render2DBack();                                           // 2D entries deeper than the global 3D depth
-    static void Render3D();                                               // the 3D scene
     static void Render2DFront();                  // 2D entries at or in front of the global 3D depth, overlays
-    static void RenderShadowMap();                // shadow maps of the 3D scene
     static void Swap();                           // input roll-over, present, frame-rate hold, measurement
     static void SetSyncRate(float fps, int mode); // target rate (<= 0.5 = no limit); mode 1 spins only
     static void SetVSync(int on);                 // ask for vertical sync
@@ -61,7 +60,6 @@ public:
     static float GetUpdateTime();                 // profiling: update work of the last frame
     static float GetPhysicsTime();                // profiling: physics step
     static float GetDrawing2DTime();              // profiling: 2D drawing
-    static float GetDrawing3DTime();              // profiling: 3D drawing
     static float GetPresentTime();                // profiling: present
     static void SetGlobal3DDepth(int depth);      // depth dividing the back and front 2D passes
     static int GetGlobal3DDepth();                // the dividing depth (default 5000)
@@ -192,7 +190,6 @@ public:
     static void SetWindowPosition(int x, int y);                      // outer top-left corner; not while fullscreen
     static void SetWindowTitle(const char* text);                     // the caption, UTF-8
     static void SetWindowAllowResize(int allow);                      // 0 stops the user resizing the window
-    static int IsCapturingImage(); // 1 while a camera capture screen shows; never here
 
     //-------------------------------------------------------------------------
     // [images]
@@ -796,6 +793,16 @@ public:
     static int GetMusicLoopCountOGG(uint32_t id);                          // passes completed
     static int GetMusicExistsOGG(uint32_t id);                             // 1 if the id holds a track
     static void DeleteMusicOGG(uint32_t id);                               // stop and unload; unknown ids ignored
+
+    //-------------------------------------------------------------------------
+    // [absent]
+    //-------------------------------------------------------------------------
+    // This engine has no 3D scene and no camera capture. Render calls the two 3D passes in their
+    // place in the frame, and the message loop asks whether a capture screen holds it up.
+    static void RenderShadowMap();   // shadow maps of the 3D scene: nothing to draw here
+    static void Render3D();          // the 3D scene: nothing to draw here
+    static float GetDrawing3DTime(); // profiling: 3D drawing; always 0 here
+    static int IsCapturingImage();   // 1 while a camera capture screen shows; always 0 here
 };
 
 } // namespace Orv

@@ -41,37 +41,40 @@ public:
     uint32_t GetTextureName(const RendererTexture* texture) const;
     const GL2Functions& GetFunctions() const { return m_GL; }
 
-    // identity
+    //-------------------------------------------------------------------------
+    // [device and frame]
+    //-------------------------------------------------------------------------
     int GetRendererType() override { return 0; }
     const char* GetRendererName() override { return "OpenGL"; }
-    int SupportsCapability1() override { return 0; }
-    int SupportsCapability2() override { return 0; }
+    const char* GetDeviceName() override { return nullptr; }
+    int QueryUnnamedCapability1() override { return 0; }
+    int QueryUnnamedCapability2() override { return 0; }
+    int QueryUnnamedCapability3() override { return 0; }
 
-    // set-up and frame
     int Init() override;
+    int Setup() override;
+    void ResetStateCache() override;
+
     int SetupWindow(void* module, void* window, uint32_t width, uint32_t height) override;
     int ResizeWindow(void* module, void* window, uint32_t width, uint32_t height) override;
-    int Setup() override;
-    int Present() override;
-    void SetPresentMode(int) override {}
-    int BeginFrame() override { return 0; }
     void WindowResized() override {}
     void ReleaseWindow() override;
-    void ResetStateCache() override;
-    const char* GetDeviceName() override { return nullptr; }
     void DestroySurface() override {}
+
+    int BeginFrame() override { return 0; }
+    int Present() override;
+    void SetPresentMode(int) override {}
     void SetVSync(int interval) override;
 
-    // state
-    void SetGlobalScissor(uint16_t x, uint16_t y, uint16_t width, uint16_t height) override;
     void SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height) override;
+    void SetGlobalScissor(uint16_t x, uint16_t y, uint16_t width, uint16_t height) override;
     void ClearRenderTarget(float red, float green, float blue, float alpha) override;
     void ClearDepthBuffer() override;
     void SetAntialiasMode(int mode) override;
-    void GetScreenPixels(uint8_t** pixels, uint32_t x, uint32_t y, uint32_t width, uint32_t height) override;
-    int SupportsCapability3() override { return 0; }
 
-    // textures
+    //-------------------------------------------------------------------------
+    // [textures]
+    //-------------------------------------------------------------------------
     bool IsImageFormatSupported(uint32_t format) override;
     int CreateImage2D(uint32_t format, uint32_t width, uint32_t height, const uint8_t* pixels, uint32_t textureFlags,
                       RendererTexture** handle) override;
@@ -93,29 +96,42 @@ public:
     void OverrideImage(uint32_t width, uint32_t height, uint32_t format, uint32_t externalName,
                        RendererTexture** handle) override;
 
-    // vertices
+    //-------------------------------------------------------------------------
+    // [vertices]
+    //-------------------------------------------------------------------------
     int CreateVertices(uint32_t vertexSize, RendererVertices** handle) override;
-    int UpdateVertices(RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) override;
-    int UpdateIndices(RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) override;
     int SetVertices(RendererVertices* vertices, const void* data, uint32_t count) override;
+    int UpdateVertices(RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) override;
     int SetIndices(RendererVertices* vertices, const uint16_t* indices, uint32_t count) override;
     int SetIndicesInt(RendererVertices* vertices, const uint32_t* indices, uint32_t count) override;
+    int UpdateIndices(RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) override;
     int DeleteVertices(RendererVertices* vertices) override;
 
-    // render targets
+    //-------------------------------------------------------------------------
+    // [render targets]
+    //-------------------------------------------------------------------------
     int CreateFrameBuffer(RendererTexture* color, RendererTexture* depth, int forceDepth,
                           RendererFrameBuffer** handle) override;
     void DeleteFrameBuffer(RendererFrameBuffer* frameBuffer) override;
+    int BindFrameBuffer(void* commandBuffer, RendererFrameBuffer* frameBuffer) override;
     void PrepareImageForSampling(RendererTexture*) override {}
     void PrepareImageForColorTarget(RendererTexture*) override {}
     void PrepareImageForDepthTarget(RendererTexture*) override {}
     void PrepareFrameBufferForDrawing(RendererFrameBuffer*) override {}
     void PrepareFrameBufferForSampling(RendererFrameBuffer*) override {}
-    int BindFrameBuffer(void* unused, RendererFrameBuffer* frameBuffer) override;
 
-    // shaders
+    //-------------------------------------------------------------------------
+    // [pipeline and shader constants]
+    //-------------------------------------------------------------------------
     const char* GetQuadVertexShaderSource() override;
     const char* GetSpriteVertexShaderSource() override;
+    OrvShader* LoadShader(OrvShader* shader, const char* vertexSource, const char* pixelSource, const char* vertexName,
+                          const char* pixelName) override;
+    OrvShader* LoadShaderSPIRV(OrvShader* shader, const uint32_t* code, uint32_t words) override;
+    void ReloadShader(OrvShader* shader) override;
+    void DeleteShader(OrvShader* shader) override;
+    void SetShaderConstantSlot(OrvShader* shader, uint32_t uniform, OrvShaderConstantValue* constant) override;
+
     OrvShader* BuildColorShader(OrvShader* shader) override;
     OrvShader* BuildTexColorShader(OrvShader* shader) override;
     OrvShader* BuildFontShader(OrvShader* shader) override;
@@ -134,23 +150,21 @@ public:
     OrvShader* BuildSkyBoxShader(OrvShader*) override { return nullptr; }
     OrvShader* BuildGenerated3DShader(OrvShader*) override { return nullptr; }
     OrvShader* BuildInternalGenerated3DShader(OrvShader*) override { return nullptr; }
-    OrvShader* LoadShader(OrvShader* shader, const char* vertexSource, const char* pixelSource, const char* vertexName,
-                          const char* pixelName) override;
-    OrvShader* LoadShaderSPIRV(OrvShader* shader, const uint32_t* code, uint32_t words) override;
-    void ReloadShader(OrvShader* shader) override;
-    void DeleteShader(OrvShader* shader) override;
-    void SetShaderConstantSlot(OrvShader* shader, uint32_t uniform, OrvShaderConstantValue* constant) override;
 
-    // drawing
-    int BindShaderConstants(void* unused, OrvShader* shader, ShaderConstantList objectConstants,
+    int BindPipeline(RendererPipeline** pipeline, OrvShader* shader, const RenderState* state,
+                     const VertexLayout* layout, void* owner) override;
+    void ReleasePipeline(RendererPipeline*) override {}
+    int BindShaderConstants(void* commandBuffer, OrvShader* shader, ShaderConstantList objectConstants,
                             ShaderConstantList drawConstants, std::span<const TextureBinding> textures,
                             RendererConstantBindings** bindings) override;
     int BindShaderConstantUpdates() override;
     void ReleaseConstantBindings(RendererConstantBindings*) override {}
-    int BindPipeline(RendererPipeline** pipeline, OrvShader* shader, const RenderState* state,
-                     const VertexLayout* layout, void* owner) override;
-    void ReleasePipeline(RendererPipeline*) override {}
-    int DrawVertices(void* unused, RendererVertices* vertices, int count) override;
+    int DrawVertices(void* commandBuffer, RendererVertices* vertices, int count) override;
+
+    //-------------------------------------------------------------------------
+    // [read-back]
+    //-------------------------------------------------------------------------
+    void GetScreenPixels(uint8_t** pixels, uint32_t x, uint32_t y, uint32_t width, uint32_t height) override;
 
 private:
     class Binder;

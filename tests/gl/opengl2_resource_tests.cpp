@@ -131,6 +131,33 @@ TEST(GLEntryPointTest, RequiredEntryPointsAreLookedUpInOrderUntilOneIsMissing)
     EXPECT_EQ(g_Looked.back(), "glBlendFuncSeparateEXT");
 }
 
+// Init needs no context: the values are fixed for this back end, whatever the driver.
+TEST(GLCapabilityTest, InitReportsTheOpenGL2CapabilitiesAndIdentity)
+{
+    Orv::OpenGL2Renderer renderer;
+    ASSERT_EQ(renderer.Init(), 0);
+    const Orv::RendererCapabilities& caps = renderer.GetCapabilities();
+    const std::vector<uint32_t> reported = {caps.unnamedCapabilities[0],
+                                            caps.unnamedCapabilities[1],
+                                            caps.unnamedCapabilities[2],
+                                            caps.unnamedCapabilities[3],
+                                            caps.supportsNPOT,
+                                            caps.supportsNPOTMipmaps,
+                                            caps.unnamedCapabilityOffInOpenGL2,
+                                            caps.unnamedCapabilityOnEverywhere,
+                                            caps.renderToImageFlipsY,
+                                            caps.deviceYPointsDown,
+                                            caps.unnamedCapabilityVulkanOnly,
+                                            caps.invertedDepth};
+    EXPECT_EQ(reported, (std::vector<uint32_t>{1, 1, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0}));
+    EXPECT_EQ((std::vector<int>{renderer.QueryUnnamedCapability1(), renderer.QueryUnnamedCapability2(),
+                                renderer.QueryUnnamedCapability3()}),
+              (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(renderer.GetRendererType(), 0);
+    EXPECT_STREQ(renderer.GetRendererName(), "OpenGL");
+    EXPECT_EQ(renderer.GetDeviceName(), nullptr);
+}
+
 TEST_F(GLTest, MipmapsComeFromTheFunctionOrFromAutomaticGeneration)
 {
     for (bool function : {true, false})

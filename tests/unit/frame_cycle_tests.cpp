@@ -147,6 +147,23 @@ TEST_F(FrameCycleTest, ARendererStartsWithVerticalSyncAndPresentsEachFrame)
     EXPECT_EQ(renderer->GetCounters().presents, 3u);
 }
 
+TEST_F(FrameCycleTest, TheAbsent3DPassesDrawNothingAndTakeNoTime)
+{
+    Orv::NullRenderer* renderer = StartOnNullRenderer();
+    Engine::Sync();
+    const Orv::NullRenderer::Counters before = renderer->GetCounters();
+    Engine::RenderShadowMap();
+    Engine::Render3D();
+    EXPECT_EQ(renderer->GetCounters().drawCalls, before.drawCalls);
+    EXPECT_EQ(renderer->GetCounters().pipelineBinds, before.pipelineBinds);
+    EXPECT_EQ(renderer->GetCounters().clears, before.clears);
+    EXPECT_EQ(renderer->GetCounters().frameBufferBinds, before.frameBufferBinds);
+    // The 2D passes around them are measured; the 3D pass has nothing to measure.
+    Engine::Sync();
+    EXPECT_GT(Engine::GetDrawing2DTime(), 0.0f);
+    EXPECT_EQ(Engine::GetDrawing3DTime(), 0.0f);
+}
+
 TEST_F(FrameCycleTest, RenderSelectionFailuresAreReportedAndLeaveNoRenderer)
 {
     struct Case

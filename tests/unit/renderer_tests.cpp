@@ -59,17 +59,20 @@ TEST_F(RendererTest, TheNullBackEndReportsTheOpenGL2Capabilities)
 {
     NullRenderer* renderer = Start();
     const Orv::RendererCapabilities& caps = renderer->GetCapabilities();
-    EXPECT_EQ(
-        (std::vector<uint32_t>{caps.featureFlags[0], caps.featureFlags[1], caps.featureFlags[2], caps.featureFlags[3]}),
-        (std::vector<uint32_t>{1, 1, 0, 1}));
+    EXPECT_EQ((std::vector<uint32_t>{caps.unnamedCapabilities[0], caps.unnamedCapabilities[1],
+                                     caps.unnamedCapabilities[2], caps.unnamedCapabilities[3]}),
+              (std::vector<uint32_t>{1, 1, 0, 1}));
     EXPECT_EQ(caps.supportsNPOT, 1u);
     EXPECT_EQ(caps.supportsNPOTMipmaps, 0u);
-    EXPECT_EQ(caps.featureFlag5, 0u);
-    EXPECT_EQ(caps.featureFlag6, 1u);
+    EXPECT_EQ(caps.unnamedCapabilityOffInOpenGL2, 0u);
+    EXPECT_EQ(caps.unnamedCapabilityOnEverywhere, 1u);
     EXPECT_EQ(caps.renderToImageFlipsY, 1u);
     EXPECT_EQ(caps.deviceYPointsDown, 0u);
-    EXPECT_EQ(caps.featureFlag7, 0u);
+    EXPECT_EQ(caps.unnamedCapabilityVulkanOnly, 0u);
     EXPECT_EQ(caps.invertedDepth, 0u);
+    EXPECT_EQ((std::vector<int>{renderer->QueryUnnamedCapability1(), renderer->QueryUnnamedCapability2(),
+                                renderer->QueryUnnamedCapability3()}),
+              (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(renderer->GetRendererType(), 0);
     EXPECT_STREQ(renderer->GetRendererName(), "OpenGL");
     EXPECT_EQ(renderer->GetDeviceName(), nullptr);

@@ -188,21 +188,12 @@ void Engine::Render()
     Render2DFront();
 }
 
-void Engine::RenderShadowMap() {}
-
 void Engine::Render2DBack()
 {
     if (!GetRenderer()) return;
     PhaseTimer timer;
     RunFrameSteps(FrameStep::BackSprites, FrameStep::BackSprites, 0);
     GetFrameCycle().drawing2DTime = timer.Elapsed();
-}
-
-void Engine::Render3D()
-{
-    if (!GetRenderer()) return;
-    PhaseTimer timer;
-    GetFrameCycle().drawing3DTime = timer.Elapsed();
 }
 
 void Engine::Render2DFront()
@@ -326,7 +317,6 @@ void Engine::ResetTimer()
 float Engine::GetUpdateTime() { return GetFrameCycle().updateTime; }
 float Engine::GetPhysicsTime() { return GetEngineContext().physicsTime; }
 float Engine::GetDrawing2DTime() { return GetFrameCycle().drawing2DTime; }
-float Engine::GetDrawing3DTime() { return GetFrameCycle().drawing3DTime; }
 float Engine::GetPresentTime() { return GetFrameCycle().presentTime; }
 
 void Engine::SetGlobal3DDepth(int depth) { GetFrameCycle().global3DDepth = depth; }

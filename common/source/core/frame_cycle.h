@@ -23,7 +23,6 @@ struct FrameCycleState
 
     float updateTime = 0;
     float drawing2DTime = 0;
-    float drawing3DTime = 0;
     float presentTime = 0;
 };
 

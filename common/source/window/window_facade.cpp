@@ -217,6 +217,4 @@ void Engine::SetWindowAllowResize(int allow)
     if (!Platform::IsMainWindowFullscreen()) Platform::SetMainWindowResizable(window.allowResize);
 }
 
-int Engine::IsCapturingImage() { return 0; }
-
 } // namespace Orv
