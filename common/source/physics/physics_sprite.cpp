@@ -1,5 +1,6 @@
-// A sprite's body: creation and destruction, the centre of mass, and the hooks through which
-// sprite operations reach the body (write-back, moves, reshapes, deletion).
+// A sprite's physics record and body: the records' arrays, the body's creation and destruction,
+// the centre of mass, the write-back of bodies to their sprites, and the hooks through which
+// sprite operations reach the body (moves, reshapes, deletion).
 #include "physics_sprite.h"
 
 #include "common/source/base/error_report.h"
@@ -12,8 +13,8 @@ namespace Orv
 
 PhysicsRecord& SpritePhysics::Record(cSprite& sprite)
 {
-    PhysicsFamilyState& physics = GetPhysicsState();
     if (PhysicsRecord* record = Find(sprite)) return *record;
+    PhysicsFamilyState& physics = GetPhysicsState();
     physics.links.push_back({&sprite, nullptr});
     sprite.SetPhysicsHandle(static_cast<uint32_t>(physics.links.size()));
     return physics.records.emplace_back();
