@@ -254,11 +254,10 @@ void SpritePhysics::SetMainShapeType(cSprite& sprite, int type)
 
 b2Shape* SpritePhysics::Shape(const cSprite& sprite, int index)
 {
-    const PhysicsRecord* record = Find(sprite);
-    if (!record) return nullptr;
-    if (index == 0) return record->shape;
-    if (index < 1 || index > static_cast<int>(record->extraShapes.size())) return nullptr;
-    return record->extraShapes[static_cast<size_t>(index - 1)];
+    const PhysicsRecord& record = View(sprite);
+    if (index == 0) return record.shape;
+    if (index < 1 || index > static_cast<int>(record.extraShapes.size())) return nullptr;
+    return record.extraShapes[static_cast<size_t>(index - 1)];
 }
 
 b2Fixture* SpritePhysics::FixtureOf(const cSprite& sprite, int index)

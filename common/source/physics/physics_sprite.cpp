@@ -184,10 +184,10 @@ void SpritePhysics::Moved(cSprite& sprite, bool angleChanged)
 
 void SpritePhysics::Reshape(cSprite& sprite)
 {
-    const PhysicsRecord* record = Find(sprite);
-    if (!record || !record->HasShapes()) return;
-    if (record->shape && !record->explicitShape && record->shapeType != kShapeNone)
-        ReplaceShape(sprite, 0, MakeShape(sprite, record->shapeType));
+    const PhysicsRecord& record = View(sprite);
+    if (!record.HasShapes()) return;
+    if (record.shape && !record.explicitShape && record.shapeType != kShapeNone)
+        ReplaceShape(sprite, 0, MakeShape(sprite, record.shapeType));
     else
         UpdateCollisionRadius(sprite);
     FollowOffsetPoint(sprite);

@@ -54,60 +54,31 @@ struct SpritePhysics
         const uint32_t handle = sprite.GetPhysicsHandle();
         return handle ? GetPhysicsState().links[handle - 1].body : nullptr;
     }
-    static b2Shape* MainShape(const cSprite& sprite)
+    // The sprite's record, or a new record's values when it has none.
+    static const PhysicsRecord& View(const cSprite& sprite)
     {
+        static const PhysicsRecord kNone;
         const PhysicsRecord* record = Find(sprite);
-        return record ? record->shape : nullptr;
+        return record ? *record : kNone;
     }
-    static int ExtraShapeCount(const cSprite& sprite)
-    {
-        const PhysicsRecord* record = Find(sprite);
-        return record ? static_cast<int>(record->extraShapes.size()) : 0;
-    }
-    static bool HasShapes(const cSprite& sprite)
-    {
-        const PhysicsRecord* record = Find(sprite);
-        return record && record->HasShapes();
-    }
+    static b2Shape* MainShape(const cSprite& sprite) { return View(sprite).shape; }
+    static int ExtraShapeCount(const cSprite& sprite) { return static_cast<int>(View(sprite).extraShapes.size()); }
+    static bool HasShapes(const cSprite& sprite) { return View(sprite).HasShapes(); }
     // Shape 0 is the main shape, 1.. the extra shapes; null past the end.
     static b2Shape* Shape(const cSprite& sprite, int index);
-    static int ShapeType(const cSprite& sprite)
-    {
-        const PhysicsRecord* record = Find(sprite);
-        return record ? record->shapeType : 0;
-    }
-    static int Group(const cSprite& sprite)
-    {
-        const PhysicsRecord* record = Find(sprite);
-        return record ? record->group : 0;
-    }
-    static uint32_t CategoryBits(const cSprite& sprite)
-    {
-        const PhysicsRecord* record = Find(sprite);
-        return record ? record->categoryBits : 1;
-    }
-    static uint32_t CollideBits(const cSprite& sprite)
-    {
-        const PhysicsRecord* record = Find(sprite);
-        return record ? record->collideBits : 0xFFFF;
-    }
+    static int ShapeType(const cSprite& sprite) { return View(sprite).shapeType; }
+    static int Group(const cSprite& sprite) { return View(sprite).group; }
+    static uint32_t CategoryBits(const cSprite& sprite) { return View(sprite).categoryBits; }
+    static uint32_t CollideBits(const cSprite& sprite) { return View(sprite).collideBits; }
     static void SetGroup(cSprite& sprite, int group) { Record(sprite).group = group; }
     static void SetCategoryBits(cSprite& sprite, uint32_t bits) { Record(sprite).categoryBits = bits & 0xFFFF; }
     static void SetCollideBits(cSprite& sprite, uint32_t bits) { Record(sprite).collideBits = bits & 0xFFFF; }
-    static float CollisionRadius(const cSprite& sprite)
-    {
-        const PhysicsRecord* record = Find(sprite);
-        return record ? record->collisionRadius : 0;
-    }
+    static float CollisionRadius(const cSprite& sprite) { return View(sprite).collisionRadius; }
     static b2ContactEdge*& ContactCursor(cSprite& sprite) { return Record(sprite).contactCursor; }
     static b2Contact*& LastContact(cSprite& sprite) { return Record(sprite).lastContact; }
     // The sprite's last distance result, made on first use.
     static b2DistanceOutput& LastDistance(cSprite& sprite);
-    static const b2DistanceOutput* FindLastDistance(const cSprite& sprite)
-    {
-        const PhysicsRecord* record = Find(sprite);
-        return record ? record->lastDistance.get() : nullptr;
-    }
+    static const b2DistanceOutput* FindLastDistance(const cSprite& sprite) { return View(sprite).lastDistance.get(); }
     static bool FollowsView(const cSprite& sprite) { return sprite.HasFlag(cSprite::kFollowsView); }
     // The main shape's type, and whether it was given by coordinates (size changes keep it).
     static void SetShapeKind(cSprite& sprite, int type, bool explicitShape)
