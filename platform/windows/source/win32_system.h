@@ -1,0 +1,11 @@
+// The one way this platform includes the Windows headers: without the rarely used parts, and
+// without the min and max macros that would break std::min and std::max.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN 1
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX 1
+#endif
+#include <windows.h>
