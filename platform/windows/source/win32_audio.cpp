@@ -8,10 +8,13 @@
 // only keeps the list of live voices, and the device itself, whole while they change.
 //
 // Failures to open the device are warnings: the engine runs on silently. Without version 2.8 or
-// later and without the 2.7 runtime the user is told where to get it.
+// later and without the 2.7 runtime the user is told where to get it. A machine without any output
+// endpoint is asked first whether it has one: XAudio2 would fail to make the mastering voice there
+// anyway, and some implementations (Wine's, among them) crash trying.
 #include "platform/platform.h"
 #include "win32_system.h"
 
+#include <mmdeviceapi.h>
 #include <objbase.h>
 #include <xaudio2.h>
 
@@ -138,6 +141,24 @@ void StartComOnce()
     (void)started;
 }
 
+// Whether the system has a default output endpoint for XAudio2's default device to open.
+bool HasOutputEndpoint()
+{
+    IMMDeviceEnumerator* enumerator = nullptr;
+    if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
+                                __uuidof(IMMDeviceEnumerator), reinterpret_cast<void**>(&enumerator))) ||
+        !enumerator)
+    {
+        // Systems from before the endpoint interface: XAudio2 finds out for itself.
+        return true;
+    }
+    IMMDevice* endpoint = nullptr;
+    const bool found = SUCCEEDED(enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &endpoint)) && endpoint;
+    if (endpoint) endpoint->Release();
+    enumerator->Release();
+    return found;
+}
+
 bool OpenCurrent(Device& device)
 {
     for (const wchar_t* name : {L"XAudio2_9.dll", L"XAudio2_8.dll"})
@@ -154,7 +175,8 @@ bool OpenCurrent(Device& device)
         Warn("Failed to create XAudio2 from DLL");
         return true;
     }
-    if (FAILED(device.current->CreateMasteringVoice(&device.master, 2, kAudioOutputRate, 0, nullptr, nullptr,
+    if (!HasOutputEndpoint() ||
+        FAILED(device.current->CreateMasteringVoice(&device.master, 2, kAudioOutputRate, 0, nullptr, nullptr,
                                                     AudioCategory_GameEffects)))
     {
         device.master = nullptr;
@@ -177,7 +199,7 @@ void OpenLegacy(Device& device)
         return;
     }
     device.legacy = static_cast<IXAudio27*>(created);
-    if (FAILED(device.legacy->Initialize(0, XAUDIO2_DEFAULT_PROCESSOR)) ||
+    if (FAILED(device.legacy->Initialize(0, XAUDIO2_DEFAULT_PROCESSOR)) || !HasOutputEndpoint() ||
         FAILED(device.legacy->CreateMasteringVoice(&device.master, 2, kAudioOutputRate, 0, 0, nullptr)))
     {
         device.master = nullptr;
