@@ -26,12 +26,18 @@ TEST(Win32Text, Utf8ToUtf16CoversEveryLengthAndReplacesBrokenSequences)
         {"two bytes", "caf\xC3\xA9", u"caf\u00E9"},
         {"three bytes", "\xE2\x82\xAC 5", u"\u20AC 5"},
         {"four bytes become a surrogate pair", "\xF0\x9F\x8E\xB5", u"\U0001F3B5"},
-        {"stray continuation byte", "a\x80" "b", u"a\uFFFDb"},
+        {"stray continuation byte",
+         "a\x80"
+         "b",
+         u"a\uFFFDb"},
         {"overlong form of '/'", "\xC0\xAF", u"\uFFFD\uFFFD"},
         {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
         {"past U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"sequence cut by the end", "x\xE2\x82", u"x\uFFFD\uFFFD"},
-        {"sequence cut by a plain byte", "\xE2" "A", u"\uFFFDA"},
+        {"sequence cut by a plain byte",
+         "\xE2"
+         "A",
+         u"\uFFFDA"},
         {"Windows-1252 byte alone", "na\xEFve", u"na\uFFFDve"},
     };
     for (const Utf8Case& c : cases) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16) << c.name;
@@ -43,7 +49,8 @@ TEST(Win32Text, Utf16ToUtf8JoinsPairsAndReplacesLoneHalves)
     EXPECT_EQ(Utf16ToUtf8(u"caf\u00E9 \u20AC"), "caf\xC3\xA9 \xE2\x82\xAC");
     EXPECT_EQ(Utf16ToUtf8(u"\U0001F3B5!"), "\xF0\x9F\x8E\xB5!");
     const char16_t loneHigh[] = {u'a', 0xD83C, u'b', 0};
-    EXPECT_EQ(Utf16ToUtf8(loneHigh), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf16ToUtf8(loneHigh), "a\xEF\xBF\xBD"
+                                     "b");
     const char16_t loneLow[] = {0xDFB5, 0};
     EXPECT_EQ(Utf16ToUtf8(loneLow), "\xEF\xBF\xBD");
     // A high half at the very end of a counted string has nothing to pair with.
@@ -55,7 +62,8 @@ TEST(Win32Text, Utf16ToUtf8JoinsPairsAndReplacesLoneHalves)
 TEST(Win32Text, ValidTextSurvivesTheRoundTrip)
 {
     const char* texts[] = {"C:/Users/J\xC3\xB6rg/AppData/Local", "\xE6\x97\xA5\xE6\x9C\xAC",
-                           "\xF0\x9F\x8E\xB5 music.ogg", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF4\x8F\xBF\xBF"};
+                           "\xF0\x9F\x8E\xB5 music.ogg",
+                           "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF4\x8F\xBF\xBF"};
     for (const char* text : texts) EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(text).c_str()), text) << text;
 }
 

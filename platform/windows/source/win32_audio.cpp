@@ -116,12 +116,13 @@ SourceFormat MakeSourceFormat(const AudioFormat& format)
     if (format.formatTag == kAudioFormatPCM && format.bitsPerSample > 16)
     {
         // KSDATAFORMAT_SUBTYPE_PCM, written out to need no further library.
-        static constexpr GUID kSubtypePCM = {0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+        static constexpr GUID kSubtypePCM = {
+            0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
         wave.wFormatTag = WAVE_FORMAT_EXTENSIBLE;
         wave.cbSize = sizeof(WAVEFORMATEXTENSIBLE) - sizeof(WAVEFORMATEX);
         source.extensible.Samples.wValidBitsPerSample = format.bitsPerSample;
-        source.extensible.dwChannelMask = format.channels == 1 ? SPEAKER_FRONT_CENTER
-                                                               : (SPEAKER_FRONT_LEFT | SPEAKER_FRONT_RIGHT);
+        source.extensible.dwChannelMask =
+            format.channels == 1 ? SPEAKER_FRONT_CENTER : (SPEAKER_FRONT_LEFT | SPEAKER_FRONT_RIGHT);
         source.extensible.SubFormat = kSubtypePCM;
     }
     return source;
@@ -133,7 +134,8 @@ SourceFormat MakeSourceFormat(const AudioFormat& format)
 
 void StartComOnce()
 {
-    static const bool started = [] {
+    static const bool started = []
+    {
         // Another part of the program may have chosen the other model first; XAudio2 works in both.
         HRESULT result = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         return SUCCEEDED(result) || result == RPC_E_CHANGED_MODE;
@@ -189,11 +191,12 @@ void OpenLegacy(Device& device)
 {
     device.library = LoadLibraryW(L"XAudio2_7.dll");
     void* created = nullptr;
-    if (!device.library || FAILED(CoCreateInstance(kXAudio27Class, nullptr, CLSCTX_INPROC_SERVER, kXAudio27Interface,
-                                                   &created)) ||
+    if (!device.library ||
+        FAILED(CoCreateInstance(kXAudio27Class, nullptr, CLSCTX_INPROC_SERVER, kXAudio27Interface, &created)) ||
         !created)
     {
-        const char* message = "Failed to create XAudio2, make sure you have the \"DirectX End-User Runtime\" installed.";
+        const char* message =
+            "Failed to create XAudio2, make sure you have the \"DirectX End-User Runtime\" installed.";
         Warn(message);
         ShowMessageBox("Message", message, MessageBoxKind::Message);
         return;
@@ -298,13 +301,15 @@ uint32_t GetAudioQueuedBuffers(AudioVoice* voice)
 bool StartAudioVoice(AudioVoice* voice)
 {
     std::lock_guard<std::mutex> lock(g_Lock);
-    return IsLive(voice) && SUCCEEDED(WithVoice(voice, [](auto* source) { return source->Start(0, XAUDIO2_COMMIT_NOW); }));
+    return IsLive(voice) &&
+           SUCCEEDED(WithVoice(voice, [](auto* source) { return source->Start(0, XAUDIO2_COMMIT_NOW); }));
 }
 
 bool StopAudioVoice(AudioVoice* voice)
 {
     std::lock_guard<std::mutex> lock(g_Lock);
-    return IsLive(voice) && SUCCEEDED(WithVoice(voice, [](auto* source) { return source->Stop(0, XAUDIO2_COMMIT_NOW); }));
+    return IsLive(voice) &&
+           SUCCEEDED(WithVoice(voice, [](auto* source) { return source->Stop(0, XAUDIO2_COMMIT_NOW); }));
 }
 
 bool FlushAudioVoice(AudioVoice* voice)

@@ -218,14 +218,23 @@ bool ChoosePlainSurface(const std::string& rendererName)
 
 int ChooseMultisampleFormat(HDC dc, PFNWGLCHOOSEPIXELFORMATARBPROC choose)
 {
-    const int attributes[] = {
-        WGL_DRAW_TO_WINDOW_ARB, 1, WGL_SUPPORT_OPENGL_ARB, 1, WGL_ACCELERATION_ARB, WGL_FULL_ACCELERATION_ARB,
-        WGL_COLOR_BITS_ARB, 24, WGL_ALPHA_BITS_ARB, 8, WGL_DEPTH_BITS_ARB, 24, WGL_STENCIL_BITS_ARB, 0,
-        WGL_DOUBLE_BUFFER_ARB, 1, WGL_SAMPLE_BUFFERS_ARB, 1, WGL_SAMPLES_ARB, 4, 0,
+    // Name and value pairs, ended by a zero name.
+    const int attributes[][2] = {
+        {WGL_DRAW_TO_WINDOW_ARB, 1},
+        {WGL_SUPPORT_OPENGL_ARB, 1},
+        {WGL_ACCELERATION_ARB, WGL_FULL_ACCELERATION_ARB},
+        {WGL_COLOR_BITS_ARB, 24},
+        {WGL_ALPHA_BITS_ARB, 8},
+        {WGL_DEPTH_BITS_ARB, 24},
+        {WGL_STENCIL_BITS_ARB, 0},
+        {WGL_DOUBLE_BUFFER_ARB, 1},
+        {WGL_SAMPLE_BUFFERS_ARB, 1},
+        {WGL_SAMPLES_ARB, 4},
+        {0, 0},
     };
     int index = 0;
     UINT count = 0;
-    if (!choose(dc, attributes, nullptr, 1, &index, &count) || count == 0) return 0;
+    if (!choose(dc, &attributes[0][0], nullptr, 1, &index, &count) || count == 0) return 0;
     return index;
 }
 

@@ -22,7 +22,7 @@ uint32_t ReadModifierMask(KeyDownQuery isDown)
         uint32_t bit;
     };
     static constexpr Side kSides[] = {
-        {VK_LSHIFT, kModLeftShift},     {VK_RSHIFT, kModRightShift}, {VK_LCONTROL, kModLeftControl},
+        {VK_LSHIFT, kModLeftShift},      {VK_RSHIFT, kModRightShift}, {VK_LCONTROL, kModLeftControl},
         {VK_RCONTROL, kModRightControl}, {VK_LMENU, kModLeftAlt},     {VK_RMENU, kModRightAlt},
     };
     uint32_t mask = 0;

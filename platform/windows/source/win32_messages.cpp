@@ -55,8 +55,7 @@ bool MessageTranslator::TextFromUnit(WPARAM unit, Event& out)
     return true;
 }
 
-MessageOutcome MessageTranslator::Translate(UINT message, WPARAM wParam, LPARAM lParam, uint32_t modifiers,
-                                            Event& out)
+MessageOutcome MessageTranslator::Translate(UINT message, WPARAM wParam, LPARAM lParam, uint32_t modifiers, Event& out)
 {
     out = Event{};
     switch (message)

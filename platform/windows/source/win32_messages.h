@@ -12,9 +12,9 @@ namespace Orv::Platform::Win32
 
 struct MessageOutcome
 {
-    bool hasEvent = false;    // the event was filled in
-    bool callDefault = true;  // the message also goes to the system's default processing
-    LRESULT result = 0;       // the answer when it does not
+    bool hasEvent = false;   // the event was filled in
+    bool callDefault = true; // the message also goes to the system's default processing
+    LRESULT result = 0;      // the answer when it does not
 };
 
 class MessageTranslator

@@ -33,8 +33,7 @@ std::string GetExecutablePath()
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) return {};
         if (length < buffer.size())
-            return Win32::ToEnginePath(
-                Win32::Utf16ToUtf8(reinterpret_cast<const char16_t*>(buffer.data()), length));
+            return Win32::ToEnginePath(Win32::Utf16ToUtf8(reinterpret_cast<const char16_t*>(buffer.data()), length));
         if (buffer.size() >= 32768) return {};
         buffer.resize(buffer.size() * 2);
     }

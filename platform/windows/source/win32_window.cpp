@@ -5,9 +5,9 @@
 // sizes and are turned into outer sizes by the system's frame adjustment for the style in use.
 // The icon is "icon.ico" from the working folder when there is one, else the program's own icon
 // resource, else the system's.
+#include "win32_window.h"
 #include "platform/platform.h"
 #include "win32_text.h"
-#include "win32_window.h"
 
 #include <algorithm>
 
