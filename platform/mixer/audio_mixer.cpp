@@ -227,27 +227,6 @@ void UpdateStep(AudioVoice& v)
 // [voices]
 //-----------------------------------------------------------------------------
 
-bool IsAudioFormatSupported(const AudioFormat& format)
-{
-    if (format.channels < 1 || format.channels > 2) return false;
-    if (format.sampleRate < 1000 || format.sampleRate > 200000) return false;
-    if (format.formatTag == kAudioFormatPCM)
-    {
-        if (format.bitsPerSample != 8 && format.bitsPerSample != 16 && format.bitsPerSample != 24 &&
-            format.bitsPerSample != 32)
-            return false;
-    }
-    else if (format.formatTag == kAudioFormatFloat)
-    {
-        if (format.bitsPerSample != 32) return false;
-    }
-    else
-    {
-        return false;
-    }
-    return format.blockAlign == format.channels * format.bitsPerSample / 8;
-}
-
 AudioVoice* AudioMixer::CreateVoice(const AudioFormat& format, float maxFrequencyRatio)
 {
     if (!IsAudioFormatSupported(format)) return nullptr;
