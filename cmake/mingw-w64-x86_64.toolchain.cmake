@@ -35,6 +35,8 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
 # Each program carries the GCC runtime, libstdc++ and winpthread inside it, so an .exe runs as it
 # is, under Wine or copied to a Windows machine, with no DLLs to ship or find beside it.
+# Debian's MinGW zlib ships a DLL import library beside the static one: take the static one.
+set(ZLIB_USE_STATIC_LIBS ON)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 
