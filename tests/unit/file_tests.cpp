@@ -114,6 +114,25 @@ TEST_F(FileTest, ALeadingSlashIgnoresTheCurrentFolder)
     EXPECT_EQ(Engine::GetFileExists("\\shipped.txt"), 1);
 }
 
+// Names are UTF-8 wherever they come from; a system whose narrow file calls take another code
+// page must still create, find and read the file under the name the game gave.
+TEST_F(FileTest, NonAsciiNamesReachTheDiskUnchanged)
+{
+    Start();
+    const std::string folder = "gr\xC3\xBC\xC3\x9F\x65";                  // "grüße"
+    const std::string name = "\xE6\x97\xA5\xE6\x9C\xAC \xE2\x9C\x93.txt"; // "日本 ✓.txt"
+    const std::string relative = folder + "/" + name;
+    uint32_t id = Engine::OpenToWrite(relative.c_str(), 0);
+    ASSERT_NE(id, 0u);
+    Engine::WriteLine(id, "kept");
+    Engine::CloseFile(id);
+
+    const std::u8string utf8(relative.begin(), relative.end());
+    EXPECT_TRUE(fs::is_regular_file(Write() / fs::path(utf8)));
+    EXPECT_EQ(Engine::GetFileExists(relative.c_str()), 1);
+    EXPECT_EQ(ReadFirstLine(relative.c_str()), "kept");
+}
+
 TEST_F(FileTest, IdRulesForOpening)
 {
     Start();
