@@ -122,8 +122,10 @@ build_libogg() { cmake_build libogg "$1" -DINSTALL_DOCS=OFF; }
 
 build_libvorbis() { cmake_build libvorbis "$1" -DINSTALL_CMAKE_PACKAGE_MODULE=OFF; }
 
+# Debian's zlib rather than FreeType's own copy, whose functions would clash with zlib's in the one
+# static link.
 build_freetype() {
-  cmake_build freetype "$1" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  cmake_build freetype "$1" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
