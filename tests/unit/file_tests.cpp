@@ -39,7 +39,7 @@ TEST_F(FileTest, TheWriteFolderShadowsTheMediaFolder)
 
     Orv::cString path("level.txt");
     ASSERT_TRUE(cFile::ResolveReadPath(path));
-    EXPECT_EQ(path.GetStr(), (Write() / "level.txt").string());
+    EXPECT_EQ(path.GetStr(), (Write() / "level.txt").generic_string());
 
     // A folder is not a file, even where the system would open it for reading.
     fs::create_directories(Write() / "sub");
@@ -62,7 +62,7 @@ TEST_F(FileTest, NamesThatCouldLeaveARootAreNotFoundForReading)
 TEST_F(FileTest, RawAbsolutePathsReadAndWriteAnywhere)
 {
     Start();
-    std::string raw = "raw:" + (m_Root / "elsewhere" / "deep" / "data.bin").string();
+    std::string raw = "raw:" + (m_Root / "elsewhere" / "deep" / "data.bin").generic_string();
     uint32_t id = Engine::OpenToWrite(raw.c_str(), 0);
     ASSERT_NE(id, 0u);
     Engine::WriteInteger(id, 77);

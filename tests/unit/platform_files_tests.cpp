@@ -26,9 +26,9 @@ fs::path FromUtf8(const std::string& text) { return fs::path(std::u8string(text.
 
 bool Lists(const std::vector<Platform::FolderEntry>& entries, const std::string& name, bool isFolder)
 {
-    return std::any_of(entries.begin(), entries.end(), [&](const Platform::FolderEntry& entry) {
-        return entry.name == name && entry.isFolder == isFolder;
-    });
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const Platform::FolderEntry& entry)
+                       { return entry.name == name && entry.isFolder == isFolder; });
 }
 
 } // namespace
@@ -42,7 +42,7 @@ protected:
 TEST_F(PlatformFilesTest, NonAsciiNamesRoundTripThroughEveryCall)
 {
     const std::string folderName = "gr\xC3\xBC\xC3\x9F\x65 \xE6\x97\xA5\xE6\x9C\xAC"; // "grüße 日本"
-    const std::string fileName = "\xE2\x9C\x93 \xF0\x9F\x8E\xB2.txt";                // "✓ 🎲.txt", one outside the BMP
+    const std::string fileName = "\xE2\x9C\x93 \xF0\x9F\x8E\xB2.txt"; // "✓ 🎲.txt", one outside the BMP
     const std::string folder = Root() + "/" + folderName;
     const std::string file = folder + "/" + fileName;
 
@@ -119,13 +119,13 @@ TEST_F(PlatformFilesTest, RefusalsAreAnsweredAsFailures)
     EXPECT_EQ(Platform::GetPathKind(missing.c_str()), Platform::PathKind::None);
     EXPECT_EQ(Platform::GetPathKind(""), Platform::PathKind::None);
 
-    EXPECT_FALSE(Platform::MakeFolder(folder.c_str()));                     // already there
-    EXPECT_FALSE(Platform::MakeFolder((missing + "/child").c_str()));       // no parent
+    EXPECT_FALSE(Platform::MakeFolder(folder.c_str()));               // already there
+    EXPECT_FALSE(Platform::MakeFolder((missing + "/child").c_str())); // no parent
     EXPECT_FALSE(Platform::MakeFolder(""));
-    EXPECT_FALSE(Platform::RemoveFolder(folder.c_str()));                   // not empty
-    EXPECT_FALSE(Platform::RemoveFolder(file.c_str()));                     // a file
+    EXPECT_FALSE(Platform::RemoveFolder(folder.c_str())); // not empty
+    EXPECT_FALSE(Platform::RemoveFolder(file.c_str()));   // a file
     EXPECT_FALSE(Platform::RemoveFolder(missing.c_str()));
-    EXPECT_FALSE(Platform::RemoveFile(folder.c_str()));                     // a folder
+    EXPECT_FALSE(Platform::RemoveFile(folder.c_str())); // a folder
     EXPECT_FALSE(Platform::RemoveFile(missing.c_str()));
     EXPECT_FALSE(Platform::SetWorkingFolder(missing.c_str()));
     EXPECT_FALSE(Platform::SetWorkingFolder(""));
@@ -146,14 +146,13 @@ TEST_F(PlatformFilesTest, AbsolutePathsOfTheSystem)
     };
 #ifdef _WIN32
     // A drive letter or a network share; a single leading slash is relative to the current drive.
-    const Case cases[] = {{"C:/games", true}, {"c:\\games", true}, {"C:", true},  {"\\\\server\\share", true},
+    const Case cases[] = {{"C:/games", true}, {"c:\\games", true}, {"C:", true},     {"\\\\server\\share", true},
                           {"/games", false},  {"\\games", false},  {"games", false}, {"", false}};
 #else
-    const Case cases[] = {{"/", true}, {"/home/me", true}, {"home/me", false},
+    const Case cases[] = {{"/", true},         {"/home/me", true}, {"home/me", false},
                           {"C:/games", false}, {"./games", false}, {"", false}};
 #endif
-    for (const Case& c : cases)
-        EXPECT_EQ(Platform::IsAbsolutePath(c.path), c.absolute) << '"' << c.path << '"';
+    for (const Case& c : cases) EXPECT_EQ(Platform::IsAbsolutePath(c.path), c.absolute) << '"' << c.path << '"';
     EXPECT_FALSE(Platform::IsAbsolutePath(nullptr));
     EXPECT_TRUE(Platform::IsAbsolutePath(Root().c_str()));
 }
