@@ -44,8 +44,7 @@ bool Narrow(const wchar_t* text, std::string& narrow)
     int length = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
     if (length <= 0) return false;
     narrow.resize(static_cast<size_t>(length));
-    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, narrow.data(), length, nullptr, nullptr) !=
-        length)
+    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, narrow.data(), length, nullptr, nullptr) != length)
         return false;
     narrow.pop_back();
     return true;
