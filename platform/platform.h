@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ bool MakeFolder(const char* path);   // creates one folder; its parent must exis
 bool RemoveFolder(const char* path); // removes one empty folder
 bool RemoveFile(const char* path);
 bool SetWorkingFolder(const char* path);
+// fopen for a UTF-8 path (the mode as fopen's). Null on failure.
+std::FILE* OpenFile(const char* path, const char* mode);
 
 struct FolderEntry
 {

@@ -39,7 +39,7 @@ TEST_F(FileTest, TheWriteFolderShadowsTheMediaFolder)
 
     Orv::cString path("level.txt");
     ASSERT_TRUE(cFile::ResolveReadPath(path));
-    EXPECT_EQ(path.GetStr(), (Write() / "level.txt").string());
+    EXPECT_EQ(path.GetStr(), (Write() / "level.txt").generic_string());
 
     // A folder is not a file, even where the system would open it for reading.
     fs::create_directories(Write() / "sub");
@@ -62,7 +62,7 @@ TEST_F(FileTest, NamesThatCouldLeaveARootAreNotFoundForReading)
 TEST_F(FileTest, RawAbsolutePathsReadAndWriteAnywhere)
 {
     Start();
-    std::string raw = "raw:" + (m_Root / "elsewhere" / "deep" / "data.bin").string();
+    std::string raw = "raw:" + (m_Root / "elsewhere" / "deep" / "data.bin").generic_string();
     uint32_t id = Engine::OpenToWrite(raw.c_str(), 0);
     ASSERT_NE(id, 0u);
     Engine::WriteInteger(id, 77);
@@ -112,6 +112,25 @@ TEST_F(FileTest, ALeadingSlashIgnoresTheCurrentFolder)
 
     WriteBytes(Media() / "shipped.txt", "m");
     EXPECT_EQ(Engine::GetFileExists("\\shipped.txt"), 1);
+}
+
+// Names are UTF-8 wherever they come from; a system whose narrow file calls take another code
+// page must still create, find and read the file under the name the game gave.
+TEST_F(FileTest, NonAsciiNamesReachTheDiskUnchanged)
+{
+    Start();
+    const std::string folder = "gr\xC3\xBC\xC3\x9F\x65";                  // "grüße"
+    const std::string name = "\xE6\x97\xA5\xE6\x9C\xAC \xE2\x9C\x93.txt"; // "日本 ✓.txt"
+    const std::string relative = folder + "/" + name;
+    uint32_t id = Engine::OpenToWrite(relative.c_str(), 0);
+    ASSERT_NE(id, 0u);
+    Engine::WriteLine(id, "kept");
+    Engine::CloseFile(id);
+
+    const std::u8string utf8(relative.begin(), relative.end());
+    EXPECT_TRUE(fs::is_regular_file(Write() / fs::path(utf8)));
+    EXPECT_EQ(Engine::GetFileExists(relative.c_str()), 1);
+    EXPECT_EQ(ReadFirstLine(relative.c_str()), "kept");
 }
 
 TEST_F(FileTest, IdRulesForOpening)

@@ -55,5 +55,5 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    static std::string Slashed(const std::filesystem::path& folder) { return folder.string() + "/"; }
+    static std::string Slashed(const std::filesystem::path& folder) { return folder.generic_string() + "/"; }
 };

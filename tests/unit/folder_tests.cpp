@@ -57,12 +57,14 @@ TEST_F(FolderTest, CompanyAndExecutableNamesAreCleanedIntoFolderLevels)
     {
         Orv::ResetFolderState();
         Orv::ResetEngineState();
-        Orv::Headless::SetRootFolder(m_Root.string(), c.exeName);
+        Orv::Headless::SetRootFolder(m_Root.generic_string(), c.exeName);
         Engine::SetCompanyName(c.company);
         Start();
         EXPECT_EQ(Take(Engine::GetWritePath()), Slashed(m_Root / "appdata" / "OrvApps") + c.levels)
             << c.company << " / " << c.exeName;
-        EXPECT_TRUE(fs::is_directory(m_Root / "appdata" / "OrvApps" / c.levels)) << c.levels;
+        const std::string text(c.levels);
+        const std::u8string levels(text.begin(), text.end()); // UTF-8 on every system
+        EXPECT_TRUE(fs::is_directory(m_Root / "appdata" / "OrvApps" / fs::path(levels))) << c.levels;
     }
 }
 
@@ -81,7 +83,7 @@ TEST_F(FolderTest, FoldersLongerThan259BytesAreRefused)
 {
     // Started in report mode so the refusal during start-up does not stop it.
     fs::path deep = m_Root / std::string(250, 'd');
-    Orv::Headless::SetRootFolder(deep.string());
+    Orv::Headless::SetRootFolder(deep.generic_string());
     Engine::SetErrorMode(1);
     Engine::InitGraphics(nullptr, 3, 0);
     std::vector<std::string> lines = TakeReportedLines();
@@ -103,7 +105,7 @@ TEST_F(FolderTest, FoldersLongerThan259BytesAreRefused)
     EXPECT_EQ(Take(Engine::GetWritePath()), "");
     Orv::Headless::SetAppDataAvailable(true);
 
-    Orv::Headless::SetRootFolder(m_Root.string());
+    Orv::Headless::SetRootFolder(m_Root.generic_string());
     Orv::ResetFolderState();
     Start();
     std::string before = Take(Engine::GetWritePath());
@@ -210,7 +212,7 @@ TEST_F(FolderTest, MakeFolderCreatesInsideTheCurrentFolderOrAtARawPath)
     EXPECT_EQ(Engine::MakeFolder("slot1"), 1);
     EXPECT_TRUE(fs::is_directory(Write() / "saves" / "slot1"));
 
-    std::string raw = "raw:" + (m_Root / "outside" / "a" / "b").string();
+    std::string raw = "raw:" + (m_Root / "outside" / "a" / "b").generic_string();
     EXPECT_EQ(Engine::MakeFolder(raw.c_str()), 1);
     EXPECT_TRUE(fs::is_directory(m_Root / "outside" / "a" / "b"));
 
@@ -239,8 +241,8 @@ TEST_F(FolderTest, CreatePathRuleRefusesEmptyLevelsAndReportsFailures)
         std::string path;
         std::string message;
     };
-    std::string blocked = (m_Root / "plain_file" / "sub" / "f.txt").string();
-    std::string doubled = m_Root.string() + "//f.txt";
+    std::string blocked = (m_Root / "plain_file" / "sub" / "f.txt").generic_string();
+    std::string doubled = m_Root.generic_string() + "//f.txt";
     const Case cases[] = {
         {blocked, "Failed to create path \"" + blocked + "\", the app may not have permission to create it"},
         {doubled, "Invalid path \"" + doubled + "\", folder names must have at least one character"},
@@ -267,7 +269,7 @@ TEST_F(FolderTest, DeleteFolderRemovesOnlyEmptyFolders)
     EXPECT_TRUE(fs::exists(Write() / "full" / "keep.txt"));
 
     fs::create_directories(m_Root / "outside" / "gone");
-    Engine::DeleteFolder(("raw:" + (m_Root / "outside" / "gone").string()).c_str());
+    Engine::DeleteFolder(("raw:" + (m_Root / "outside" / "gone").generic_string()).c_str());
     EXPECT_FALSE(fs::exists(m_Root / "outside" / "gone"));
 
     fs::create_directories(Media() / "shipped");
@@ -293,7 +295,7 @@ TEST_F(FolderTest, DeleteFileTouchesTheWriteFolderAndRawPathsOnly)
 
     Engine::DeleteFile("both.txt");
     Engine::DeleteFile("shipped.txt");
-    Engine::DeleteFile(("raw:" + (m_Root / "outside.txt").string()).c_str());
+    Engine::DeleteFile(("raw:" + (m_Root / "outside.txt").generic_string()).c_str());
     EXPECT_FALSE(fs::exists(Write() / "both.txt"));
     EXPECT_TRUE(fs::exists(Media() / "both.txt"));
     EXPECT_TRUE(fs::exists(Media() / "shipped.txt"));

@@ -306,7 +306,7 @@ protected:
     // LoadImage of a file that must be refused: the messages, then the missing picture.
     void ExpectRefusedWithMissingPicture(const fs::path& path, const std::vector<std::string>& messages)
     {
-        std::string name = "raw:" + path.string();
+        std::string name = "raw:" + path.generic_string();
         uint32_t id = Engine::LoadImage(name.c_str());
         EXPECT_NE(id, 0u) << path;
         EXPECT_EQ(Engine::GetImageWidth(id), 64.0f) << path;
@@ -321,13 +321,13 @@ TEST_F(ImageCorpusTest, EveryPngLoadsLikeTheReferenceOrIsRefused)
     int loaded = 0;
     for (const fs::path& path : CorpusFiles("png"))
     {
-        const std::string file = path.filename().string();
+        const std::string file = path.filename().generic_string();
         std::vector<uint8_t> bytes = ReadFile(path);
         if (file[0] == 'x') // the suite's corrupt files
         {
             DecodedImage out;
             EXPECT_FALSE(DecodePNG(bytes.data(), bytes.size(), out)) << file;
-            ExpectRefusedWithMissingPicture(path, {"Failed to load image: raw:" + path.string()});
+            ExpectRefusedWithMissingPicture(path, {"Failed to load image: raw:" + path.generic_string()});
             continue;
         }
         DecodedImage out, reference;
@@ -405,7 +405,7 @@ TEST_F(ImageCorpusTest, JpegsLoadLikeABareDecodeOrAreRefused)
     std::vector<std::string> lines = TakeReportedLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("JPEG Error: ", 0), 0u) << lines[0];
-    ExpectRefusedWithMissingPicture(monkey, {lines[0], "Failed to load image: raw:" + monkey.string()});
+    ExpectRefusedWithMissingPicture(monkey, {lines[0], "Failed to load image: raw:" + monkey.generic_string()});
     EXPECT_EQ(Engine::GetErrorMode(), 1); // the decode was abandoned, the process goes on
 }
 
@@ -417,13 +417,13 @@ TEST_F(ImageCorpusTest, FilesDecodedAsTheyAreReadMatchTheirDecodeFromMemory)
     for (const char* folder : {"png", "jpeg"})
         for (const fs::path& path : CorpusFiles(folder))
         {
-            const std::string file = path.filename().string();
+            const std::string file = path.filename().generic_string();
             std::vector<uint8_t> bytes = ReadFile(path);
             DecodedImage memory, streamed;
             const bool png = std::string(folder) == "png";
             const bool fromMemory =
                 png ? DecodePNG(bytes.data(), bytes.size(), memory) : DecodeJPEG(bytes.data(), bytes.size(), memory);
-            const bool fromFile = LoadPictureFile(("raw:" + path.string()).c_str(), streamed);
+            const bool fromFile = LoadPictureFile(("raw:" + path.generic_string()).c_str(), streamed);
             TakeReportedLines();
             ASSERT_EQ(fromFile, fromMemory) << file;
             if (!fromFile) continue;
@@ -553,7 +553,7 @@ TEST_F(ImageCorpusTest, FramesDrawnInTurnGiveEveryCanvasAndTheFirstAgainAfterThe
     int compared = 0;
     for (const fs::path& path : CorpusFiles("gif"))
     {
-        const std::string file = path.filename().string();
+        const std::string file = path.filename().generic_string();
         std::vector<uint8_t> bytes = ReadFile(path);
         DecodedGif gif;
         std::vector<std::vector<uint8_t>> expected;

@@ -100,7 +100,7 @@ TEST_F(ShellTest, StartUpCentresTheWindowAndInitialisesBeforeBegin)
     EXPECT_EQ(window.clientHeight, 768);
     char* writePath = Engine::GetWritePath();
     EXPECT_EQ(std::string(writePath),
-              (m_Root / "appdata" / "OrvApps" / "My Company" / "brightloom_tests").string() + "/");
+              (m_Root / "appdata" / "OrvApps" / "My Company" / "brightloom_tests").generic_string() + "/");
     delete[] writePath;
     EXPECT_EQ(g_Script.frames, 1);
     EXPECT_EQ(g_Script.ends, 1);

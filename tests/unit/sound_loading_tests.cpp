@@ -373,13 +373,13 @@ TEST_F(SoundLoading, CorpusWavAndOgg)
     for (const char* folder : {"wav", "ogg"})
         for (const auto& entry : std::filesystem::directory_iterator(corpus / folder))
         {
-            std::string name = std::string(folder) + "/" + entry.path().filename().string();
+            std::string name = std::string(folder) + "/" + entry.path().filename().generic_string();
             SCOPED_TRACE(name);
             auto it = expected.find(name);
             ASSERT_NE(it, expected.end()) << "a corpus file without an expectation";
             ++seen;
             bool ogg = std::string(folder) == "ogg";
-            std::string path = "raw:" + entry.path().string();
+            std::string path = "raw:" + entry.path().generic_string();
             Engine::GetErrorOccurred();
             uint32_t id = ogg ? Engine::LoadSoundOGG(path.c_str()) : Engine::LoadSound(path.c_str());
             if (!it->second)

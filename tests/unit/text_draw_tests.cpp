@@ -15,7 +15,8 @@ using Orv::Engine;
 namespace
 {
 
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The system font, named as the test program reaches the build machine's file system.
+constexpr const char* kDejaVu = BRIGHTLOOM_HOST_ROOT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class TextDrawTest : public TextFixture
 {

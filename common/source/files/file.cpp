@@ -74,7 +74,7 @@ bool cFile::OpenToRead(const char* name)
         ReportErrorF("Could not find file %s", name);
         return false;
     }
-    m_pFile = fopen(path.GetStr(), "rb");
+    m_pFile = Platform::OpenFile(path.GetStr(), "rb");
     if (!m_pFile)
     {
         ReportErrorF("Failed to open file for reading %s", path.GetStr());
@@ -101,7 +101,7 @@ bool cFile::OpenToWrite(const char* name, bool append)
         ResolveName(WriteFolder(), name, path);
         if (!CreatePath(path.GetStr())) return false;
     }
-    m_pFile = fopen(path.GetStr(), append ? "ab" : "wb");
+    m_pFile = Platform::OpenFile(path.GetStr(), append ? "ab" : "wb");
     if (!m_pFile)
     {
         ReportErrorF("Failed to open file for writing %s", path.GetStr());

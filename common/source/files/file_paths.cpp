@@ -44,7 +44,7 @@ bool OpensForReading(const char* path)
 {
     // A folder opens for reading with stdio here, but it is not a file to anyone asking.
     if (Platform::GetPathKind(path) != Platform::PathKind::File) return false;
-    FILE* file = fopen(path, "rb");
+    FILE* file = Platform::OpenFile(path, "rb");
     if (!file) return false;
     fclose(file);
     return true;

@@ -2,6 +2,7 @@
 // which works on real files under a folder the test chooses.
 #include "platform/platform.h"
 
+#include <cstdio>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@ bool MakeFolder(const char* path) { return mkdir(path, 0755) == 0; }
 bool RemoveFolder(const char* path) { return rmdir(path) == 0; }
 bool RemoveFile(const char* path) { return unlink(path) == 0; }
 bool SetWorkingFolder(const char* path) { return chdir(path) == 0; }
+std::FILE* OpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
 
 bool ListFolder(const char* path, std::vector<FolderEntry>& entries)
 {
