@@ -526,6 +526,11 @@ TEST_F(InputTest, TypedCharactersArePublishedAtTheRollOver)
     Engine::Sync();
     EXPECT_EQ(state.lastCharacter, 'z');
     EXPECT_EQ(state.typedTextBytes, 11u);
+
+    // A lone surrogate has no UTF-8 form: the text takes U+FFFD, so it stays valid UTF-8.
+    Orv::Input::CharacterInput(0xD800);
+    Engine::Sync();
+    EXPECT_EQ(std::string(state.typedText).substr(11), "\xEF\xBF\xBD");
 }
 
 TEST_F(InputTest, TheTypedTextKeepsWholeCharactersWithinItsThousandBytes)

@@ -116,3 +116,17 @@ TEST(String, HelpersWorkInBytesAndCharacters)
     EXPECT_STREQ(copy, "cdefcdef");
     delete[] copy;
 }
+
+// A surrogate or a value past U+10FFFF has no UTF-8 form: it becomes U+FFFD, never bytes that
+// would make the text invalid.
+TEST(StringUTF8, EncodingReplacesWhatIsNoCharacter)
+{
+    char out[4];
+    EXPECT_EQ(Orv::EncodeUTF8(0x41, out), 1u);
+    EXPECT_EQ(Orv::EncodeUTF8(0x10FFFF, out), 4u);
+    for (uint32_t bad : {0xD800u, 0xDFFFu, 0x110000u, 0xFFFFFFFFu})
+    {
+        ASSERT_EQ(Orv::EncodeUTF8(bad, out), 3u) << bad;
+        EXPECT_EQ(std::string(out, 3), "\xEF\xBF\xBD") << bad;
+    }
+}

@@ -6,7 +6,6 @@
 
 namespace
 {
-using Orv::Platform::Win32::EncodeUtf8;
 using Orv::Platform::Win32::ToEnginePath;
 using Orv::Platform::Win32::Utf16ToUtf8;
 using Orv::Platform::Win32::Utf8ToUtf16;
@@ -65,18 +64,6 @@ TEST(Win32Text, ValidTextSurvivesTheRoundTrip)
                            "\xF0\x9F\x8E\xB5 music.ogg",
                            "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF4\x8F\xBF\xBF"};
     for (const char* text : texts) EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(text).c_str()), text) << text;
-}
-
-TEST(Win32Text, EncodeUtf8ReplacesWhatIsNoCharacter)
-{
-    char out[4];
-    EXPECT_EQ(EncodeUtf8(0x41, out), 1u);
-    EXPECT_EQ(EncodeUtf8(0x10FFFF, out), 4u);
-    for (uint32_t bad : {0xD800u, 0xDFFFu, 0x110000u, 0xFFFFFFFFu})
-    {
-        ASSERT_EQ(EncodeUtf8(bad, out), 3u) << bad;
-        EXPECT_EQ(std::string(out, 3), "\xEF\xBF\xBD") << bad;
-    }
 }
 
 TEST(Win32Text, SystemPathsTakeTheEnginesSeparators)

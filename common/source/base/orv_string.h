@@ -82,6 +82,9 @@ private:
 // UTF-8 helpers shared by cString and the text families.
 bool IsValidUTF8(const char* text, uint32_t bytes);
 uint32_t CountUTF8Chars(const char* text, uint32_t bytes);
+// Writes the 1 to 4 bytes of a code point; a surrogate or a value past U+10FFFF, which UTF-8 cannot
+// carry, is written as U+FFFD. Returns the bytes written.
+uint32_t EncodeUTF8(uint32_t codePoint, char* out);
 // Appends the UTF-8 form of Windows-1252 text to out. Returns the bytes needed (out may be null).
 uint32_t ConvertWin1252ToUTF8(const char* text, uint32_t bytes, char* out);
 

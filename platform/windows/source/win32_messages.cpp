@@ -1,5 +1,7 @@
 // The window procedure's input table (see win32_messages.h).
 #include "win32_messages.h"
+
+#include "common/source/base/orv_string.h"
 #include "win32_keys.h"
 #include "win32_text.h"
 
@@ -18,7 +20,7 @@ MessageOutcome NotMine() { return {false, true, 0}; }
 void SetText(uint32_t codePoint, Event& out)
 {
     out.type = EventType::Text;
-    size_t length = EncodeUtf8(codePoint, out.text);
+    const uint32_t length = EncodeUTF8(codePoint, out.text);
     out.text[length] = 0;
 }
 

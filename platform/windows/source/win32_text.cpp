@@ -1,6 +1,8 @@
 // UTF-8 and UTF-16 conversions (see win32_text.h).
 #include "win32_text.h"
 
+#include "common/source/base/orv_string.h"
+
 namespace Orv::Platform::Win32
 {
 
@@ -49,34 +51,6 @@ uint32_t DecodeUtf8(const unsigned char*& text)
 }
 } // namespace
 
-size_t EncodeUtf8(uint32_t codePoint, char* out)
-{
-    if (!IsScalarValue(codePoint)) codePoint = kReplacement;
-    if (codePoint < 0x80)
-    {
-        out[0] = static_cast<char>(codePoint);
-        return 1;
-    }
-    if (codePoint < 0x800)
-    {
-        out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
-        out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        return 2;
-    }
-    if (codePoint < 0x10000)
-    {
-        out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
-        out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
-    out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
-    return 4;
-}
-
 std::u16string Utf8ToUtf16(const char* text)
 {
     std::u16string result;
@@ -112,7 +86,7 @@ std::string Utf16ToUtf8(const char16_t* text, size_t length)
             codePoint = 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
             i++;
         }
-        result.append(bytes, EncodeUtf8(codePoint, bytes));
+        result.append(bytes, EncodeUTF8(codePoint, bytes));
     }
     return result;
 }

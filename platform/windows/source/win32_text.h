@@ -19,10 +19,6 @@ std::u16string Utf8ToUtf16(const char* text);
 std::string Utf16ToUtf8(const char16_t* text, size_t length);
 std::string Utf16ToUtf8(const char16_t* text);
 
-// Appends one code point as UTF-8 to `out` (at most 4 bytes); U+FFFD for a value that is not a
-// Unicode scalar value. Returns the number of bytes written.
-size_t EncodeUtf8(uint32_t codePoint, char* out);
-
 // Paths from the system use '\'; the engine's use '/'. A trailing separator is dropped, as the
 // engine appends its own ("C:\Users\me\AppData\Local\" gives "C:/Users/me/AppData/Local").
 std::string ToEnginePath(std::string path);
